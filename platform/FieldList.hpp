@@ -1,0 +1,103 @@
+#pragma once
+
+// One declaration of a record's fields, by label and in order, from which every walk over
+// the record is derived: identity digests, dumps, codec key lists and checks.
+//
+//     struct Fade {
+//         FadeCurve curve = FadeCurve::linear;
+//         int64_t lengthSamples = 0;
+//         bool operator==(const Fade&) const = default;
+//     };
+//     MAVRELUND_FIELDS(Fade, curve, lengthSamples)
+//
+// The macro must stand in the namespace of the record (it defines a function found by
+// argument-dependent lookup). Nested records use their qualified name:
+//     MAVRELUND_FIELDS(Outer::Inner, a, b)
+
+#include <cstddef>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace mavrelund {
+
+template <class Record, class Member>
+struct Field {
+    using RecordType = Record;
+    using MemberType = Member;
+    std::string_view label;
+    Member Record::*member;
+
+    constexpr const Member& of(const Record& record) const { return record.*member; }
+    constexpr Member& of(Record& record) const { return record.*member; }
+};
+
+template <class Record, class Member>
+constexpr Field<Record, Member> makeField(std::string_view label, Member Record::*member) {
+    return {label, member};
+}
+
+namespace detail {
+template <class T>
+concept HasFieldList = requires { mavrelundFieldList(static_cast<const T*>(nullptr)); };
+}  // namespace detail
+
+// True for every type that declared its fields with MAVRELUND_FIELDS.
+template <class T>
+inline constexpr bool hasFieldList = detail::HasFieldList<std::remove_cvref_t<T>>;
+
+// The tuple of `Field`s of a record, in declaration order.
+template <class T>
+    requires detail::HasFieldList<T>
+constexpr auto fieldsOf() {
+    return mavrelundFieldList(static_cast<const T*>(nullptr));
+}
+
+template <class T>
+    requires detail::HasFieldList<T>
+inline constexpr std::size_t fieldCountOf = std::tuple_size_v<decltype(fieldsOf<T>())>;
+
+// Calls visit(label, value) for every field of `record`, in order.
+template <class Record, class Visit>
+    requires detail::HasFieldList<std::remove_const_t<Record>>
+constexpr void forEachField(Record& record, Visit&& visit) {
+    std::apply(
+        [&](const auto&... field) { (visit(field.label, field.of(record)), ...); },
+        fieldsOf<std::remove_const_t<Record>>());
+}
+
+// Calls visit(field) for every `Field` descriptor of T, in order, without an instance.
+template <class T, class Visit>
+    requires detail::HasFieldList<T>
+constexpr void forEachFieldDescriptor(Visit&& visit) {
+    std::apply([&](const auto&... field) { (visit(field), ...); }, fieldsOf<T>());
+}
+
+}  // namespace mavrelund
+
+// Preprocessor iteration over up to 256 arguments (C++20 __VA_OPT__).
+#define MAVRELUND_PP_PARENS ()
+#define MAVRELUND_PP_EXPAND(...) \
+    MAVRELUND_PP_EXPAND4(MAVRELUND_PP_EXPAND4(MAVRELUND_PP_EXPAND4(MAVRELUND_PP_EXPAND4(__VA_ARGS__))))
+#define MAVRELUND_PP_EXPAND4(...) \
+    MAVRELUND_PP_EXPAND3(MAVRELUND_PP_EXPAND3(MAVRELUND_PP_EXPAND3(MAVRELUND_PP_EXPAND3(__VA_ARGS__))))
+#define MAVRELUND_PP_EXPAND3(...) \
+    MAVRELUND_PP_EXPAND2(MAVRELUND_PP_EXPAND2(MAVRELUND_PP_EXPAND2(MAVRELUND_PP_EXPAND2(__VA_ARGS__))))
+#define MAVRELUND_PP_EXPAND2(...) \
+    MAVRELUND_PP_EXPAND1(MAVRELUND_PP_EXPAND1(MAVRELUND_PP_EXPAND1(MAVRELUND_PP_EXPAND1(__VA_ARGS__))))
+#define MAVRELUND_PP_EXPAND1(...) __VA_ARGS__
+
+#define MAVRELUND_PP_FOR_EACH(macro, ...) \
+    __VA_OPT__(MAVRELUND_PP_EXPAND(MAVRELUND_PP_FOR_EACH_STEP(macro, __VA_ARGS__)))
+#define MAVRELUND_PP_FOR_EACH_STEP(macro, first, ...) \
+    macro(first) __VA_OPT__(, MAVRELUND_PP_FOR_EACH_AGAIN MAVRELUND_PP_PARENS(macro, __VA_ARGS__))
+#define MAVRELUND_PP_FOR_EACH_AGAIN() MAVRELUND_PP_FOR_EACH_STEP
+
+#define MAVRELUND_FIELD_ENTRY(name) ::mavrelund::makeField(#name, &MavrelundRecord::name)
+
+#define MAVRELUND_FIELDS(Record, ...)                                                \
+    [[maybe_unused]] inline constexpr auto mavrelundFieldList(const Record*) {        \
+        using MavrelundRecord = Record;                                                \
+        return std::make_tuple(MAVRELUND_PP_FOR_EACH(MAVRELUND_FIELD_ENTRY, __VA_ARGS__)); \
+    }
