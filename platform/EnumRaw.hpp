@@ -28,48 +28,49 @@ struct EnumRawEntry {
 
 namespace detail {
 template <class E>
-concept HasRawTable = requires { mavrelundRawTable(static_cast<const E*>(nullptr)); };
+concept HasRawTable = requires {
+    mavrelundRawTable(static_cast<const E*>(nullptr));
+};
 }  // namespace detail
 
 template <class E>
-    requires detail::HasRawTable<E>
-std::span<const EnumRawEntry<E>> rawTableOf() {
+requires detail::HasRawTable<E> std::span<const EnumRawEntry<E>> rawTableOf() {
     return mavrelundRawTable(static_cast<const E*>(nullptr));
 }
 
 // The raw text of a case; every case of a table-backed enumeration has one.
 template <class E>
-    requires detail::HasRawTable<E>
-std::string_view toRaw(E value) {
+requires detail::HasRawTable<E> std::string_view toRaw(E value) {
     for (const auto& entry : rawTableOf<E>()) {
-        if (entry.value == value) return entry.raw;
+        if (entry.value == value)
+            return entry.raw;
     }
     return {};
 }
 
 // The case whose raw text is exactly `raw`, or none.
 template <class E>
-    requires detail::HasRawTable<E>
-std::optional<E> fromRaw(std::string_view raw) {
+requires detail::HasRawTable<E> std::optional<E> fromRaw(std::string_view raw) {
     for (const auto& entry : rawTableOf<E>()) {
-        if (entry.raw == raw) return entry.value;
+        if (entry.raw == raw)
+            return entry.value;
     }
     return std::nullopt;
 }
 
 template <class E>
-    requires detail::HasRawTable<E>
-std::vector<E> allCases() {
+requires detail::HasRawTable<E> std::vector<E> allCases() {
     std::vector<E> cases;
-    for (const auto& entry : rawTableOf<E>()) cases.push_back(entry.value);
+    for (const auto& entry : rawTableOf<E>())
+        cases.push_back(entry.value);
     return cases;
 }
 
 }  // namespace mavrelund
 
-#define MAVRELUND_ENUM_RAW(Enum, ...)                                                          \
+#define MAVRELUND_ENUM_RAW(Enum, ...)                                                           \
     [[maybe_unused]] inline std::span<const ::mavrelund::EnumRawEntry<Enum>> mavrelundRawTable( \
-        const Enum*) {                                                                        \
-        static constexpr ::mavrelund::EnumRawEntry<Enum> table[] = {__VA_ARGS__};             \
-        return table;                                                                          \
+        const Enum*) {                                                                          \
+        static constexpr ::mavrelund::EnumRawEntry<Enum> table[] = {__VA_ARGS__};               \
+        return table;                                                                           \
     }

@@ -40,7 +40,9 @@ constexpr Field<Record, Member> makeField(std::string_view label, Member Record:
 
 namespace detail {
 template <class T>
-concept HasFieldList = requires { mavrelundFieldList(static_cast<const T*>(nullptr)); };
+concept HasFieldList = requires {
+    mavrelundFieldList(static_cast<const T*>(nullptr));
+};
 }  // namespace detail
 
 // True for every type that declared its fields with MAVRELUND_FIELDS.
@@ -49,27 +51,26 @@ inline constexpr bool hasFieldList = detail::HasFieldList<std::remove_cvref_t<T>
 
 // The tuple of `Field`s of a record, in declaration order.
 template <class T>
-    requires detail::HasFieldList<T>
+requires detail::HasFieldList<T>
 constexpr auto fieldsOf() {
     return mavrelundFieldList(static_cast<const T*>(nullptr));
 }
 
 template <class T>
-    requires detail::HasFieldList<T>
+requires detail::HasFieldList<T>
 inline constexpr std::size_t fieldCountOf = std::tuple_size_v<decltype(fieldsOf<T>())>;
 
 // Calls visit(label, value) for every field of `record`, in order.
 template <class Record, class Visit>
-    requires detail::HasFieldList<std::remove_const_t<Record>>
+requires detail::HasFieldList<std::remove_const_t<Record>>
 constexpr void forEachField(Record& record, Visit&& visit) {
-    std::apply(
-        [&](const auto&... field) { (visit(field.label, field.of(record)), ...); },
-        fieldsOf<std::remove_const_t<Record>>());
+    std::apply([&](const auto&... field) { (visit(field.label, field.of(record)), ...); },
+               fieldsOf<std::remove_const_t<Record>>());
 }
 
 // Calls visit(field) for every `Field` descriptor of T, in order, without an instance.
 template <class T, class Visit>
-    requires detail::HasFieldList<T>
+requires detail::HasFieldList<T>
 constexpr void forEachFieldDescriptor(Visit&& visit) {
     std::apply([&](const auto&... field) { (visit(field), ...); }, fieldsOf<T>());
 }
@@ -79,13 +80,17 @@ constexpr void forEachFieldDescriptor(Visit&& visit) {
 // Preprocessor iteration over up to 256 arguments (C++20 __VA_OPT__).
 #define MAVRELUND_PP_PARENS ()
 #define MAVRELUND_PP_EXPAND(...) \
-    MAVRELUND_PP_EXPAND4(MAVRELUND_PP_EXPAND4(MAVRELUND_PP_EXPAND4(MAVRELUND_PP_EXPAND4(__VA_ARGS__))))
+    MAVRELUND_PP_EXPAND4(        \
+        MAVRELUND_PP_EXPAND4(MAVRELUND_PP_EXPAND4(MAVRELUND_PP_EXPAND4(__VA_ARGS__))))
 #define MAVRELUND_PP_EXPAND4(...) \
-    MAVRELUND_PP_EXPAND3(MAVRELUND_PP_EXPAND3(MAVRELUND_PP_EXPAND3(MAVRELUND_PP_EXPAND3(__VA_ARGS__))))
+    MAVRELUND_PP_EXPAND3(         \
+        MAVRELUND_PP_EXPAND3(MAVRELUND_PP_EXPAND3(MAVRELUND_PP_EXPAND3(__VA_ARGS__))))
 #define MAVRELUND_PP_EXPAND3(...) \
-    MAVRELUND_PP_EXPAND2(MAVRELUND_PP_EXPAND2(MAVRELUND_PP_EXPAND2(MAVRELUND_PP_EXPAND2(__VA_ARGS__))))
+    MAVRELUND_PP_EXPAND2(         \
+        MAVRELUND_PP_EXPAND2(MAVRELUND_PP_EXPAND2(MAVRELUND_PP_EXPAND2(__VA_ARGS__))))
 #define MAVRELUND_PP_EXPAND2(...) \
-    MAVRELUND_PP_EXPAND1(MAVRELUND_PP_EXPAND1(MAVRELUND_PP_EXPAND1(MAVRELUND_PP_EXPAND1(__VA_ARGS__))))
+    MAVRELUND_PP_EXPAND1(         \
+        MAVRELUND_PP_EXPAND1(MAVRELUND_PP_EXPAND1(MAVRELUND_PP_EXPAND1(__VA_ARGS__))))
 #define MAVRELUND_PP_EXPAND1(...) __VA_ARGS__
 
 #define MAVRELUND_PP_FOR_EACH(macro, ...) \
@@ -96,8 +101,8 @@ constexpr void forEachFieldDescriptor(Visit&& visit) {
 
 #define MAVRELUND_FIELD_ENTRY(name) ::mavrelund::makeField(#name, &MavrelundRecord::name)
 
-#define MAVRELUND_FIELDS(Record, ...)                                                \
-    [[maybe_unused]] inline constexpr auto mavrelundFieldList(const Record*) {        \
-        using MavrelundRecord = Record;                                                \
+#define MAVRELUND_FIELDS(Record, ...)                                                      \
+    [[maybe_unused]] inline constexpr auto mavrelundFieldList(const Record*) {             \
+        using MavrelundRecord = Record;                                                    \
         return std::make_tuple(MAVRELUND_PP_FOR_EACH(MAVRELUND_FIELD_ENTRY, __VA_ARGS__)); \
     }

@@ -15,7 +15,8 @@ void fillSecureRandom(std::uint8_t* data, std::size_t count) {
     while (filled < count) {
         const ssize_t got = getrandom(data + filled, count - filled, 0);
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             throw std::system_error(errno, std::generic_category(), "getrandom");
         }
         filled += static_cast<std::size_t>(got);
@@ -23,9 +24,12 @@ void fillSecureRandom(std::uint8_t* data, std::size_t count) {
 }
 
 int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -44,18 +48,21 @@ Uuid Uuid::random() {
 }
 
 std::optional<Uuid> Uuid::parse(std::string_view text) {
-    if (text.size() != 36) return std::nullopt;
+    if (text.size() != 36)
+        return std::nullopt;
     Octets octets{};
     std::size_t octet = 0;
     for (std::size_t i = 0; i < text.size();) {
         if (isDashPosition(i)) {
-            if (text[i] != '-') return std::nullopt;
+            if (text[i] != '-')
+                return std::nullopt;
             ++i;
             continue;
         }
         const int high = hexDigitValue(text[i]);
         const int low = hexDigitValue(text[i + 1]);
-        if (high < 0 || low < 0 || isDashPosition(i + 1)) return std::nullopt;
+        if (high < 0 || low < 0 || isDashPosition(i + 1))
+            return std::nullopt;
         octets[octet++] = static_cast<std::uint8_t>(high * 16 + low);
         i += 2;
     }
@@ -67,7 +74,8 @@ std::string Uuid::text() const {
     std::string result;
     result.reserve(36);
     for (std::size_t i = 0; i < octets_.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) result.push_back('-');
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            result.push_back('-');
         result.push_back(digits[octets_[i] >> 4]);
         result.push_back(digits[octets_[i] & 0x0F]);
     }

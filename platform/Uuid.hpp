@@ -12,7 +12,7 @@ namespace mavrelund {
 // A 128-bit universally unique identifier. Its text is the canonical 36-character
 // upper-case form, 8-4-4-4-12 hexadecimal digits.
 class Uuid {
-public:
+  public:
     using Octets = std::array<std::uint8_t, 16>;
 
     Uuid() = default;  // the nil UUID
@@ -28,7 +28,7 @@ public:
 
     auto operator<=>(const Uuid&) const = default;
 
-private:
+  private:
     Octets octets_{};
 };
 

@@ -18,8 +18,13 @@ namespace mavrelund {
 
 class JSONValue;
 
+namespace detail {
+// Lets the reader hand over members it has already made unique, without a second check.
+struct JSONObjectAccess;
+}  // namespace detail
+
 class JSONNumber {
-public:
+  public:
     enum class Kind : std::uint8_t { signedInteger, unsignedInteger, floating };
 
     JSONNumber() = default;
@@ -52,11 +57,15 @@ public:
     // is integral and equal to it. The document text does not take part.
     bool operator==(const JSONNumber& other) const;
 
-private:
+  private:
     Kind kind_ = Kind::signedInteger;
-    std::int64_t signed_ = 0;
-    std::uint64_t unsigned_ = 0;
-    double double_ = 0.0;
+    // Only the member named by `kind_` is meaningful; sharing the storage keeps tree nodes
+    // small, which matters for large documents.
+    union {
+        std::int64_t signed_ = 0;
+        std::uint64_t unsigned_;
+        double double_;
+    };
     std::string text_;
 };
 
@@ -65,7 +74,7 @@ using JSONArray = std::vector<JSONValue>;
 // Members in document or insertion order; keys are unique (setting an existing key
 // replaces its value in place).
 class JSONObject {
-public:
+  public:
     using Member = std::pair<std::string, JSONValue>;
 
     JSONObject() = default;
@@ -91,12 +100,14 @@ public:
     // Same keys with equal values, whatever the order.
     bool operator==(const JSONObject& other) const;
 
-private:
+  private:
+    friend struct detail::JSONObjectAccess;
+
     std::vector<Member> members_;
 };
 
 class JSONValue {
-public:
+  public:
     enum class Kind : std::uint8_t { null, boolean, number, string, array, object };
 
     JSONValue() = default;  // null
@@ -107,8 +118,7 @@ public:
     JSONValue(long long value) : storage_(JSONNumber(static_cast<std::int64_t>(value))) {}
     JSONValue(unsigned value) : storage_(JSONNumber(static_cast<std::int64_t>(value))) {}
     JSONValue(unsigned long value) : storage_(JSONNumber(static_cast<std::uint64_t>(value))) {}
-    JSONValue(unsigned long long value)
-        : storage_(JSONNumber(static_cast<std::uint64_t>(value))) {}
+    JSONValue(unsigned long long value) : storage_(JSONNumber(static_cast<std::uint64_t>(value))) {}
     JSONValue(double value) : storage_(JSONNumber(value)) {}
     JSONValue(JSONNumber value) : storage_(std::move(value)) {}
     JSONValue(const char* value) : storage_(std::string(value)) {}
@@ -139,13 +149,17 @@ public:
 
     bool operator==(const JSONValue& other) const = default;
 
-private:
+  private:
     std::variant<std::nullptr_t, bool, JSONNumber, std::string, JSONArray, JSONObject> storage_;
 };
 
 // JSONObject's inline accessors need JSONValue complete.
-inline std::size_t JSONObject::size() const { return members_.size(); }
-inline bool JSONObject::empty() const { return members_.empty(); }
+inline std::size_t JSONObject::size() const {
+    return members_.size();
+}
+inline bool JSONObject::empty() const {
+    return members_.empty();
+}
 inline std::vector<JSONObject::Member>::const_iterator JSONObject::begin() const {
     return members_.begin();
 }

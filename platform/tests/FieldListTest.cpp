@@ -40,8 +40,10 @@ TEST(FieldList, VisitorSeesAndChangesTheValues) {
     Sample sample;
     forEachField(sample, [](std::string_view, auto& value) {
         using T = std::remove_cvref_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, std::int64_t>) value = 9;
-        if constexpr (std::is_same_v<T, std::string>) value += "!";
+        if constexpr (std::is_same_v<T, std::int64_t>)
+            value = 9;
+        if constexpr (std::is_same_v<T, std::string>)
+            value += "!";
     });
     EXPECT_EQ(sample, (Sample{9, "untitled!", std::nullopt}));
 }

@@ -25,7 +25,8 @@ TEST(Uuid, RandomIsVersion4InCanonicalUpperCase) {
 
 TEST(Uuid, RandomValuesDiffer) {
     std::set<Uuid> seen;
-    for (int i = 0; i < 1000; ++i) seen.insert(Uuid::random());
+    for (int i = 0; i < 1000; ++i)
+        seen.insert(Uuid::random());
     EXPECT_EQ(seen.size(), 1000u);
 }
 
@@ -37,9 +38,10 @@ TEST(Uuid, ParseAcceptsEitherCaseAndPrintsUpperCase) {
 }
 
 TEST(Uuid, ParseRefusesMalformedText) {
-    for (const char* text : {"", "E621E1F8C36C495A93FC0C247A3E6E5F",
-                             "E621E1F8-C36C-495A-93FC-0C247A3E6E5", "E621E1F8-C36C-495A-93FC-0C247A3E6E5G",
-                             "E621E1F-8C36C-495A-93FC-0C247A3E6E5F", "{621E1F8-C36C-495A-93FC-0C247A3E6E5F}"}) {
+    for (const char* text :
+         {"", "E621E1F8C36C495A93FC0C247A3E6E5F", "E621E1F8-C36C-495A-93FC-0C247A3E6E5",
+          "E621E1F8-C36C-495A-93FC-0C247A3E6E5G", "E621E1F-8C36C-495A-93FC-0C247A3E6E5F",
+          "{621E1F8-C36C-495A-93FC-0C247A3E6E5F}"}) {
         EXPECT_FALSE(Uuid::parse(text)) << text;
     }
 }

@@ -1,0 +1,280 @@
+#include "platform/json/JSONValue.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+
+namespace mavrelund {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// 2^63 and 2^64 as doubles; both are exact. A double converts to int64 (uint64) without
+// undefined behaviour only when it lies strictly below these.
+constexpr double twoTo63 = 9223372036854775808.0;
+constexpr double twoTo64 = 18446744073709551616.0;
+
+// from_chars leaves the value untouched when the result is out of range, so decide
+// between infinity and zero from the decimal magnitude of the text: the power of ten of
+// its first significant digit. `text` is already known to be a valid JSON number.
+double outOfRangeValue(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    std::size_t i = negative ? 1 : 0;
+    std::int64_t integerDigits = 0;
+    std::int64_t firstSignificant = -1;  // index among all mantissa digits
+    std::int64_t mantissaIndex = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i, ++mantissaIndex, ++integerDigits) {
+        if (firstSignificant < 0 && text[i] != '0')
+            firstSignificant = mantissaIndex;
+    }
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && isDigit(text[i]); ++i, ++mantissaIndex) {
+            if (firstSignificant < 0 && text[i] != '0')
+                firstSignificant = mantissaIndex;
+        }
+    }
+    std::int64_t exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool exponentNegative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            exponentNegative = text[i++] == '-';
+        // Saturate: any exponent beyond a billion decides the outcome on its own.
+        for (; i < text.size() && isDigit(text[i]); ++i) {
+            if (exponent < 1'000'000'000)
+                exponent = exponent * 10 + (text[i] - '0');
+        }
+        if (exponentNegative)
+            exponent = -exponent;
+    }
+    const double zero = negative ? -0.0 : 0.0;
+    if (firstSignificant < 0)
+        return zero;
+    const std::int64_t magnitude = integerDigits - firstSignificant - 1 + exponent;
+    if (magnitude > 0) {
+        return negative ? -std::numeric_limits<double>::infinity()
+                        : std::numeric_limits<double>::infinity();
+    }
+    return zero;
+}
+
+}  // namespace
+
+std::optional<JSONNumber> JSONNumber::fromText(std::string_view text) {
+    // Check the JSON grammar: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    if (i < n && text[i] == '-')
+        ++i;
+    if (i >= n)
+        return std::nullopt;
+    if (text[i] == '0') {
+        ++i;
+    } else if (text[i] >= '1' && text[i] <= '9') {
+        while (i < n && isDigit(text[i]))
+            ++i;
+    } else {
+        return std::nullopt;
+    }
+    bool integral = true;
+    if (i < n && text[i] == '.') {
+        integral = false;
+        ++i;
+        if (i >= n || !isDigit(text[i]))
+            return std::nullopt;
+        while (i < n && isDigit(text[i]))
+            ++i;
+    }
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        integral = false;
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (i >= n || !isDigit(text[i]))
+            return std::nullopt;
+        while (i < n && isDigit(text[i]))
+            ++i;
+    }
+    if (i != n)
+        return std::nullopt;
+
+    const char* first = text.data();
+    const char* last = text.data() + n;
+    JSONNumber number;
+    if (integral) {
+        std::int64_t signedValue = 0;
+        auto [ptr, ec] = std::from_chars(first, last, signedValue);
+        if (ec == std::errc() && ptr == last) {
+            number = JSONNumber(signedValue);
+            number.text_.assign(text);
+            return number;
+        }
+        if (text.front() != '-') {
+            std::uint64_t unsignedValue = 0;
+            auto [uptr, uec] = std::from_chars(first, last, unsignedValue);
+            if (uec == std::errc() && uptr == last) {
+                number = JSONNumber(unsignedValue);
+                number.text_.assign(text);
+                return number;
+            }
+        }
+    }
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec == std::errc::result_out_of_range) {
+        value = outOfRangeValue(text);
+    } else if (ec != std::errc() || ptr != last) {
+        return std::nullopt;
+    }
+    number = JSONNumber(value);
+    number.text_.assign(text);
+    return number;
+}
+
+std::optional<std::int64_t> JSONNumber::asInt64() const {
+    switch (kind_) {
+        case Kind::signedInteger:
+            return signed_;
+        case Kind::unsignedInteger:
+            if (unsigned_ > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                return std::nullopt;
+            }
+            return static_cast<std::int64_t>(unsigned_);
+        case Kind::floating:
+            if (!std::isfinite(double_) || std::trunc(double_) != double_)
+                return std::nullopt;
+            if (double_ < -twoTo63 || double_ >= twoTo63)
+                return std::nullopt;
+            return static_cast<std::int64_t>(double_);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> JSONNumber::asUInt64() const {
+    switch (kind_) {
+        case Kind::signedInteger:
+            if (signed_ < 0)
+                return std::nullopt;
+            return static_cast<std::uint64_t>(signed_);
+        case Kind::unsignedInteger:
+            return unsigned_;
+        case Kind::floating:
+            if (!std::isfinite(double_) || std::trunc(double_) != double_)
+                return std::nullopt;
+            if (double_ < 0.0 || double_ >= twoTo64)
+                return std::nullopt;
+            return static_cast<std::uint64_t>(double_);
+    }
+    return std::nullopt;
+}
+
+double JSONNumber::asDouble() const {
+    switch (kind_) {
+        case Kind::signedInteger:
+            return static_cast<double>(signed_);
+        case Kind::unsignedInteger:
+            return static_cast<double>(unsigned_);
+        case Kind::floating:
+            return double_;
+    }
+    return double_;
+}
+
+bool JSONNumber::operator==(const JSONNumber& other) const {
+    if (kind_ == Kind::floating && other.kind_ == Kind::floating)
+        return double_ == other.double_;
+    // An integer on either side: compare exactly in the integer domain, so that a double
+    // only equals an integer it represents without rounding.
+    const JSONNumber& a = kind_ == Kind::floating ? other : *this;
+    const JSONNumber& b = kind_ == Kind::floating ? *this : other;
+    if (a.kind_ == Kind::signedInteger) {
+        const auto value = b.asInt64();
+        return value && *value == a.signed_;
+    }
+    const auto value = b.asUInt64();
+    return value && *value == a.unsigned_;
+}
+
+JSONObject::JSONObject(std::initializer_list<Member> members) {
+    members_.reserve(members.size());
+    for (const Member& member : members)
+        set(member.first, member.second);
+}
+
+const JSONValue* JSONObject::find(std::string_view key) const {
+    for (const Member& member : members_) {
+        if (member.first == key)
+            return &member.second;
+    }
+    return nullptr;
+}
+
+JSONValue* JSONObject::find(std::string_view key) {
+    for (Member& member : members_) {
+        if (member.first == key)
+            return &member.second;
+    }
+    return nullptr;
+}
+
+JSONValue& JSONObject::set(std::string key, JSONValue value) {
+    if (JSONValue* existing = find(key)) {
+        *existing = std::move(value);
+        return *existing;
+    }
+    return members_.emplace_back(std::move(key), std::move(value)).second;
+}
+
+JSONValue& JSONObject::operator[](std::string_view key) {
+    if (JSONValue* existing = find(key))
+        return *existing;
+    return members_.emplace_back(std::string(key), JSONValue()).second;
+}
+
+bool JSONObject::erase(std::string_view key) {
+    for (auto it = members_.begin(); it != members_.end(); ++it) {
+        if (it->first == key) {
+            members_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool JSONObject::operator==(const JSONObject& other) const {
+    if (members_.size() != other.members_.size())
+        return false;
+    // Keys are unique on both sides, so equal sizes plus every key of this one found with an
+    // equal value means the same member set.
+    constexpr std::size_t linearLimit = 16;
+    if (members_.size() <= linearLimit) {
+        for (const Member& member : members_) {
+            const JSONValue* theirs = other.find(member.first);
+            if (theirs == nullptr || !(*theirs == member.second))
+                return false;
+        }
+        return true;
+    }
+    std::unordered_map<std::string_view, const JSONValue*> index;
+    index.reserve(other.members_.size());
+    for (const Member& member : other.members_)
+        index.emplace(member.first, &member.second);
+    for (const Member& member : members_) {
+        const auto it = index.find(member.first);
+        if (it == index.end() || !(*it->second == member.second))
+            return false;
+    }
+    return true;
+}
+
+const JSONValue* JSONValue::find(std::string_view key) const {
+    const JSONObject* object = getObject();
+    return object != nullptr ? object->find(key) : nullptr;
+}
+
+}  // namespace mavrelund
