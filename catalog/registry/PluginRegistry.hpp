@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/EnumRaw.hpp"
+
+namespace mavrelund {
+
+// The sharded built-in plug-in registry. So far only the classes of plug-in reasons are
+// needed here.
+struct PluginRegistry {
+    // What a plug-in reason is about: the plug-in class, its channel and bus layout, one
+    // occurrence, one automation lane, or information that does not stop the plug-in.
+    enum class ReasonClass { class_, layout, occurrence, lane, notice };
+};
+MAVRELUND_ENUM_RAW(PluginRegistry::ReasonClass, {PluginRegistry::ReasonClass::class_, "class"},
+                   {PluginRegistry::ReasonClass::layout, "layout"},
+                   {PluginRegistry::ReasonClass::occurrence, "occurrence"},
+                   {PluginRegistry::ReasonClass::lane, "lane"},
+                   {PluginRegistry::ReasonClass::notice, "notice"})
+
+}  // namespace mavrelund

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/EnumRaw.hpp"
+
+namespace mavrelund {
+
+// The user's own plug-in record. So far only its plug-in APIs are needed here.
+struct UserPlugin {
+    enum class API { vst3, au, aax, vst2 };
+};
+MAVRELUND_ENUM_RAW(UserPlugin::API, {UserPlugin::API::vst3, "vst3"}, {UserPlugin::API::au, "au"},
+                   {UserPlugin::API::aax, "aax"}, {UserPlugin::API::vst2, "vst2"})
+
+}  // namespace mavrelund

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/model/QVXSteinbergUnresolvedInsertOwner.hpp"
+#include "platform/Error.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace mavrelund {
+
+// Plug-in input (side-chain) routing that a target would change: the conversion stops.
+class QVXPluginInputRoutingError final : public Error {
+  public:
+    enum class Case { unsupportedTarget, unresolvedSteinbergInsertOwner };
+
+    // A send feeds a plug-in input and the target cannot write such routing.
+    static QVXPluginInputRoutingError unsupportedTarget(std::string target, std::string sourceTrack,
+                                                        std::int64_t sendSlot);
+    // A track still carries Cubase/Nuendo insert-rack evidence that the reader failed to
+    // attach to it.
+    static QVXPluginInputRoutingError unresolvedSteinbergInsertOwner(
+        std::string target, std::string track, QVXSteinbergUnresolvedInsertOwner::Reason reason);
+
+    Case errorCase() const { return case_; }
+    const std::string& target() const { return target_; }
+    // `unsupportedTarget` only.
+    const std::string& sourceTrack() const { return track_; }
+    std::int64_t sendSlot() const { return sendSlot_; }
+    // `unresolvedSteinbergInsertOwner` only.
+    const std::string& track() const { return track_; }
+    QVXSteinbergUnresolvedInsertOwner::Reason reason() const { return reason_; }
+
+    bool operator==(const QVXPluginInputRoutingError& other) const;
+
+  private:
+    QVXPluginInputRoutingError(Case errorCase, std::string target, std::string track,
+                               std::int64_t sendSlot,
+                               QVXSteinbergUnresolvedInsertOwner::Reason reason);
+
+    Case case_;
+    std::string target_;
+    std::string track_;
+    std::int64_t sendSlot_ = 0;
+    QVXSteinbergUnresolvedInsertOwner::Reason reason_ =
+        QVXSteinbergUnresolvedInsertOwner::Reason::ownerMismatch;
+};
+
+}  // namespace mavrelund
