@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Cutting REAPER project text into lines and tokens. Every view that these functions return
+// points into the text they were given, so the text must outlive them.
+namespace mavrelund::ContainerBReader {
+
+// The lines of `text`, split at every newline character (line feed, vertical tab, form feed,
+// carriage return, U+0085, U+2028, U+2029). Each one ends a line, so a carriage return and
+// line feed pair leaves an empty line between them. Lines are not trimmed.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+// `line` without spaces, tabs and the other Unicode space separators at both ends.
+std::string_view trimLine(std::string_view line);
+
+// The tokens of a trimmed line. Spaces and tabs separate tokens outside quotes; a double
+// quote, apostrophe or back quote opens a quote that only the same character closes, and the
+// quote characters stay in the token. There is no escape character; an unterminated quote
+// runs to the end of the line.
+std::vector<std::string_view> tokenize(std::string_view line);
+// The same into `tokens` (cleared first), so a loop can reuse one buffer.
+void tokenize(std::string_view line, std::vector<std::string_view>& tokens);
+
+// The token without its enclosing pair of equal quote characters, when it has one.
+std::string_view unquote(std::string_view token);
+std::vector<std::string> unquoteAll(const std::vector<std::string_view>& tokens);
+
+// The name of the block that the opening line `line` (beginning with "<") opens: the text up
+// to the first space, or, without a space, the whole text less one trailing ">".
+std::string_view blockName(std::string_view line);
+
+// The text from the line's first "{" through its first "}", or empty when either is missing
+// or the "}" comes first.
+std::string_view bracedText(std::string_view line);
+
+}  // namespace mavrelund::ContainerBReader

@@ -1,0 +1,245 @@
+// The reader against projects saved by REAPER itself (../shared/fixtures/rpp): every one reads
+// without error, with the facts that can be seen in its text.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/crypto/Sha256.hpp"
+#include "reaper/read/ContainerBReader.hpp"
+
+namespace mavrelund {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path fixturesDir = MAVRELUND_FIXTURES_DIR;
+
+// The SHA-256 of every .rpp file listed in the fixtures manifest, by its relative path.
+std::map<std::string, std::string> manifestDigests() {
+    std::map<std::string, std::string> digests;
+    std::ifstream manifest(fixturesDir / "MANIFEST.tsv");
+    for (std::string line; std::getline(manifest, line);) {
+        std::vector<std::string> columns;
+        std::stringstream fields(line);
+        for (std::string column; std::getline(fields, column, '\t');)
+            columns.push_back(column);
+        if (columns.size() > 5 && columns[0] == "rpp")
+            digests[columns[1]] = columns[5];
+    }
+    return digests;
+}
+
+struct FixtureFacts {
+    const char* file;
+    std::string version;
+    std::int64_t sampleRate;
+    double tempo;
+    std::size_t tracks;
+    std::string firstTrackName;
+    std::string lastTrackName;
+    std::size_t items;
+    std::size_t takes;  // over all items
+    std::size_t markers;
+    std::size_t tempoPoints;
+    std::size_t receives;
+};
+
+const FixtureFacts fixtureFacts[] = {
+    {"Alternity156__template.rpp", "\"6.02/x64\"", 44100, 140, 24, "Main Audio", "Easy - Melee", 14,
+     14, 0, 1, 12},
+    {"ButbkaDrug__Canvas_And_Clay_-_Patt_Barett_-_A_-_72_BPM.rpp", "\"6.64/win64\"", 44100, 120, 7,
+     "Click&Guide", "EG1", 36, 36, 38, 1, 0},
+    {"CharlesHolbrow__ML30cuts.rpp", "\"5.04/OSX64\"", 88200, 74, 6, "NoiseCrazy", "Soft - stem",
+     209, 209, 0, 0, 0},
+    {"ChrisPrunotto__Film_Template.rpp", "\"6.04/x64\"", 44100, 120, 120, "VIDEO A", "MX-4B", 0, 0,
+     0, 0, 90},
+    {"JamesDunne__R1391.RPP", "\"5.40/OSX64\"", 44100, 120, 27, "Print", "Bass DI", 77, 77, 12, 0,
+     15},
+    // The file ends inside its last item, whose take is therefore not complete: 99 of 100.
+    {"LazyBone2017__project.rpp", "\"7.18/win64\"", 44100, 152, 14, "Cajon",
+     "tears dont fall complete", 90, 99, 32, 0, 0},
+    {"Perlence__empty.RPP", "\"4.32\"", 48000, 120, 2, "Trackk", "", 0, 0, 0, 0, 2},
+    {"TenthPres__Livestream_Only_Mixing.RPP", "\"7.41/win64\"", 44100, 120, 11, "White", "Cong", 0,
+     0, 0, 0, 0},
+    {"Ultraschall__StudioLink.RPP", "\"6.24/win64\"", 48000, 120, 2, "Speaker 1", "StudioLink", 0,
+     0, 0, 0, 1},
+    {"Ultraschall__Ultraschall_Soundboard.RPP", "\"6.25-beta/macOS-arm64\"", 48000, 120, 3,
+     "Speaker 1", "Soundboard", 0, 0, 0, 0, 0},
+    {"emanuelemessina__test.rpp", "\"6.64/win64\"", 44100, 120, 3, "test",
+     "Deviu - Become Human (Original Mix)", 3, 3, 0, 0, 0},
+    {"exvertus__test_track.rpp", "\"6.69/win64\"", 44100, 64, 4, "NB loop", "Scratch", 101, 101, 10,
+     0, 2},
+    {"green-aus__Template.RPP", "\"7.52/linux-x86_64\"", 44100, 120, 4, "A", "D", 0, 0, 0, 0, 0},
+    {"kmjbyrne__toast-band-session.RPP", "\"7.26/macOS-arm64\"", 44100, 120, 4, "", "Amplitube", 0,
+     0, 0, 0, 2},
+    {"knpwrs__project.RPP", "\"5.70/OSX64\"", 44100, 120, 4, "Foo", "Apple", 2, 2, 0, 0, 0},
+    {"lordB8r__Untitled.rpp", "\"6.47/macOS-arm64\"", 44100, 120, 12, "vox (primary)", "", 2, 2, 0,
+     3, 0},
+    {"noisefarm__test.RPP", "\"6.18/linux-x86_64\"", 44100, 120, 2, "", "", 4, 16, 0, 0, 0},
+    {"shadowflower64__YARG.rpp", "\"7.42/linux-x86_64\"", 44100, 120, 24, "PART BASS", "Unused", 23,
+     23, 0, 0, 0},
+    {"shreyasgune__jettisoned_stepstones.rpp", "\"7.18/win64\"", 48000, 120, 38, "MAIN MASTER",
+     "drums ROOM send", 5, 5, 0, 0, 38},
+    {"shreyasgune__redDworf.rpp", "\"6.66/win64\"", 48000, 120, 8, "EZdrummer 01", "", 8, 8, 0, 12,
+     0},
+};
+
+class ContainerBReaderFixtureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::is_directory(fixturesDir / "rpp")) {
+            GTEST_SKIP() << "REAPER fixtures not found at " << (fixturesDir / "rpp").string();
+        }
+    }
+
+    // The project read from the fixture, after checking the file is the one the manifest names.
+    static RPPProject read(const std::string& file) {
+        static const auto digests = manifestDigests();
+        const fs::path path = fixturesDir / "rpp" / file;
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        const auto digest = digests.find("rpp/" + file);
+        EXPECT_NE(digest, digests.end()) << file << " is not in the manifest";
+        if (digest != digests.end()) {
+            EXPECT_EQ(Sha256::hexDigest(bytes), digest->second) << file;
+        }
+        return ContainerBReader::parseContentsOf(path);
+    }
+};
+
+TEST_F(ContainerBReaderFixtureTest, EveryProjectReadsWithItsVisibleFacts) {
+    std::size_t checked = 0;
+    for (const auto& facts : fixtureFacts) {
+        SCOPED_TRACE(facts.file);
+        RPPProject project;
+        ASSERT_NO_THROW(project = read(facts.file));
+        EXPECT_EQ(project.reaperVersion, facts.version);
+        EXPECT_EQ(project.sampleRate, facts.sampleRate);
+        EXPECT_EQ(project.tempo, facts.tempo);
+        ASSERT_EQ(project.tracks.size(), facts.tracks);
+        EXPECT_EQ(project.tracks.front().name, facts.firstTrackName);
+        EXPECT_EQ(project.tracks.back().name, facts.lastTrackName);
+        std::size_t items = 0;
+        std::size_t takes = 0;
+        std::size_t receives = 0;
+        for (const auto& track : project.tracks) {
+            items += track.items.size();
+            receives += track.auxRecvs.size();
+            for (const auto& item : track.items)
+                takes += item.takes.size();
+            EXPECT_FALSE(track.sourceIdentity.empty());
+        }
+        EXPECT_EQ(items, facts.items);
+        EXPECT_EQ(takes, facts.takes);
+        EXPECT_EQ(project.markers.size(), facts.markers);
+        EXPECT_EQ(project.tempoEnvelope.size(), facts.tempoPoints);
+        EXPECT_EQ(receives, facts.receives);
+        EXPECT_TRUE(project.recordingConfigIssues.empty());
+        EXPECT_TRUE(project.recordingConfig.has_value());
+        ++checked;
+    }
+    // Every project of the folder is in the table.
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(fixturesDir / "rpp")) {
+        if (entry.is_regular_file())
+            ++files;
+    }
+    EXPECT_EQ(checked, files);
+}
+
+TEST_F(ContainerBReaderFixtureTest, SingleQuotedTrackGUIDsGiveGUIDIdentities) {
+    const RPPProject project = read("Perlence__empty.RPP");
+    ASSERT_EQ(project.tracks.size(), 2u);
+    EXPECT_EQ(project.tracks[0].trackGUID, "{35FAE399-C558-4F4A-903F-4FF6F0470B4D}");
+    EXPECT_EQ(project.tracks[0].sourceIdentity, "rpp:guid:35fae399-c558-4f4a-903f-4ff6f0470b4d");
+    EXPECT_EQ(project.tracks[1].sourceIdentity, "rpp:guid:1eb4f5a8-25d1-43ca-91d1-f1ca4ed005ed");
+    EXPECT_EQ(project.tracks[0].auxRecvs.at(0).sourceTrackIndex, 1);
+    EXPECT_EQ(project.tracks[0].auxRecvs.at(0).srcChannelMask, 1025);
+    // "Y2FsZhAAAAAIAAAA": the recording format's "calf" block.
+    EXPECT_EQ(project.recordingConfig, (Bytes{'c', 'a', 'l', 'f', 0x10, 0, 0, 0, 0x08, 0, 0, 0}));
+    EXPECT_EQ(project.defaultPitchMode, std::vector<double>{393216});
+    EXPECT_EQ(project.masterHWOuts.size(), 1u);
+}
+
+TEST_F(ContainerBReaderFixtureTest, TracksInsideExtensionDataAreNotTracks) {
+    const RPPProject project = read("Ultraschall__Ultraschall_Soundboard.RPP");
+    EXPECT_EQ(project.tracks.size(), 3u);
+    EXPECT_EQ(project.tracks[1].name, "Speaker 2");
+}
+
+TEST_F(ContainerBReaderFixtureTest, TempoMapsKeepTheirPointsAndSignatures) {
+    const RPPProject project = read("shreyasgune__redDworf.rpp");
+    ASSERT_EQ(project.tempoEnvelope.size(), 12u);
+    EXPECT_EQ(project.tempoEnvelope.front().position, 0.0);
+    for (const auto& point : project.tempoEnvelope)
+        EXPECT_GT(point.bpm, 0.0);
+}
+
+TEST_F(ContainerBReaderFixtureTest, ExtraTakesAreKeptWithTheirItems) {
+    const RPPProject project = read("noisefarm__test.RPP");
+    std::size_t counted = 0;
+    const RPPItem* first = nullptr;
+    for (const auto& track : project.tracks) {
+        if (first == nullptr && !track.items.empty())
+            first = &track.items.front();
+        for (const auto& item : track.items) {
+            EXPECT_GT(item.takes.size(), 1u);
+            EXPECT_LT(item.activeTakeIndex, static_cast<std::int64_t>(item.takes.size()));
+            EXPECT_EQ(item.name,
+                      item.takes.at(static_cast<std::size_t>(item.activeTakeIndex)).name);
+            ++counted;
+        }
+    }
+    EXPECT_EQ(counted, 4u);
+    ASSERT_NE(first, nullptr);
+    // Its fourth take carries "SEL".
+    EXPECT_EQ(first->activeTakeIndex, 3);
+    EXPECT_EQ(first->name, "01-201205_2144.wav");
+    EXPECT_EQ(first->takes.at(0).name, "01-201205_1424.wav");
+}
+
+TEST_F(ContainerBReaderFixtureTest, StretchMarkerGroupsOfTwoNumbersAreRead) {
+    const RPPProject project = read("LazyBone2017__project.rpp");
+    std::size_t withMarkers = 0;
+    std::size_t markers = 0;
+    for (const auto& track : project.tracks) {
+        for (const auto& item : track.items) {
+            if (!item.hasStretchMarkers)
+                continue;
+            ++withMarkers;
+            markers += item.stretchMarkers.size();
+            EXPECT_FALSE(item.stretchMarkersMalformed);
+        }
+    }
+    EXPECT_GT(withMarkers, 0u);
+    EXPECT_GT(markers, withMarkers);
+}
+
+// REAPER 6.69 writes four numbers per stretch marker group; only groups of two or three are
+// taken, so these lines are reported as malformed and yield no markers.
+TEST_F(ContainerBReaderFixtureTest, StretchMarkerGroupsOfFourNumbersAreReportedMalformed) {
+    const RPPProject project = read("exvertus__test_track.rpp");
+    std::size_t withMarkers = 0;
+    for (const auto& track : project.tracks) {
+        for (const auto& item : track.items) {
+            if (!item.hasStretchMarkers)
+                continue;
+            ++withMarkers;
+            EXPECT_TRUE(item.stretchMarkersMalformed);
+            EXPECT_TRUE(item.stretchMarkers.empty());
+        }
+    }
+    EXPECT_GT(withMarkers, 0u);
+}
+
+}  // namespace
+}  // namespace mavrelund

@@ -1,0 +1,167 @@
+#include "reaper/read/RPPTokenizer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mavrelund {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Strings asStrings(const std::vector<std::string_view>& views) {
+    return Strings(views.begin(), views.end());
+}
+
+TEST(RPPTokenizerTest, SplitsAtEveryNewlineCharacter) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Strings lines;
+    };
+    const Case cases[] = {
+        {"line feeds", "a\nb\n", {"a", "b", ""}},
+        {"carriage return and line feed leave an empty line", "a\r\nb", {"a", "", "b"}},
+        {"vertical tab and form feed", "a\vb\fc", {"a", "b", "c"}},
+        {"next line U+0085",
+         "a\xC2\x85"
+         "b",
+         {"a", "b"}},
+        {"line and paragraph separators",
+         "a\xE2\x80\xA8"
+         "b\xE2\x80\xA9"
+         "c",
+         {"a", "b", "c"}},
+        {"other characters with the same lead bytes stay",
+         "\xC2\xA0x\xE2\x80\x94y",
+         {"\xC2\xA0x\xE2\x80\x94y"}},
+        {"a lead byte at the very end", "a\xE2\x80", {"a\xE2\x80"}},
+        {"empty text", "", {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(asStrings(ContainerBReader::splitLines(c.text)), c.lines);
+    }
+}
+
+TEST(RPPTokenizerTest, TrimsSpacesTabsAndUnicodeSpaceSeparators) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string trimmed;
+    };
+    const Case cases[] = {
+        {"spaces and tabs", " \t NAME x \t", "NAME x"},
+        {"no-break space and ideographic space", "\xC2\xA0NAME\xE3\x80\x80", "NAME"},
+        {"em space and narrow no-break space", "\xE2\x80\x83<TRACK\xE2\x80\xAF", "<TRACK"},
+        {"inner spaces stay", "a \xC2\xA0 b", "a \xC2\xA0 b"},
+        {"only blanks", " \t\xE2\x80\x80", ""},
+        {"a non-space with a space lead byte stays", "x\xE2\x80\x94", "x\xE2\x80\x94"},
+        {"a lone lead byte at the end stays", "x\xC2", "x\xC2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::string(ContainerBReader::trimLine(c.line)), c.trimmed);
+    }
+}
+
+TEST(RPPTokenizerTest, KeepsQuotesInsideTokens) {
+    struct Case {
+        const char* name;
+        std::string line;
+        Strings tokens;
+    };
+    const Case cases[] = {
+        {"double, single and back quotes hold blanks",
+         "NAME \"My Track\" 'a b' `c d` e",
+         {"NAME", "\"My Track\"", "'a b'", "`c d`", "e"}},
+        {"a quote opened in the middle of a word", "a\"b c\"d", {"a\"b c\"d"}},
+        {"one kind of quote holds the others", "'say \"hi\" `x`' y", {"'say \"hi\" `x`'", "y"}},
+        {"unterminated quote runs to the end",
+         "NAME \"open ended  text",
+         {"NAME", "\"open ended  text"}},
+        {"tabs separate, runs of blanks give no empty tokens", "PT\t1  \t 2", {"PT", "1", "2"}},
+        {"a line of blanks", " \t ", {}},
+        {"non-ASCII bytes are ordinary characters",
+         "NAME \xC3\xA9t\xC3\xA9",
+         {"NAME", "\xC3\xA9t\xC3\xA9"}},
+        {"a lone quote", "\"", {"\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(asStrings(ContainerBReader::tokenize(c.line)), c.tokens);
+    }
+}
+
+TEST(RPPTokenizerTest, ReusedTokenBufferIsClearedFirst) {
+    std::vector<std::string_view> tokens;
+    ContainerBReader::tokenize("A B C", tokens);
+    ContainerBReader::tokenize("D", tokens);
+    EXPECT_EQ(asStrings(tokens), Strings({"D"}));
+}
+
+TEST(RPPTokenizerTest, UnquotesOnlyAMatchingPair) {
+    struct Case {
+        const char* name;
+        std::string token;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"double quotes", "\"x\"", "x"},
+        {"apostrophes", "'Lead Vox'", "Lead Vox"},
+        {"back quotes", "`a \"b\"`", "a \"b\""},
+        {"mixed pair", "'x\"", "'x\""},
+        {"lone quote", "\"", "\""},
+        {"no quotes", "x", "x"},
+        {"empty quoted text", "\"\"", ""},
+        {"quotes inside stay", "a\"b\"", "a\"b\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::string(ContainerBReader::unquote(c.token)), c.text);
+    }
+}
+
+TEST(RPPTokenizerTest, NamesBlocksUpToTheFirstSpace) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string blockName;
+    };
+    const Case cases[] = {
+        {"track with identifier", "<TRACK {0A1B2C3D-0000-0000-0000-000000000000}", "TRACK"},
+        {"closed on the same line", "<NOTES>", "NOTES"},
+        {"only one closing mark is dropped", "<X>>", "X>"},
+        {"a tab does not end the name", "<ITEM\tx", "ITEM\tx"},
+        {"bare", "<SOURCE", "SOURCE"},
+        {"empty", "<", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::string(ContainerBReader::blockName(c.line)), c.blockName);
+    }
+}
+
+TEST(RPPTokenizerTest, BracedTextNeedsAnOpeningBraceBeforeTheFirstClosingOne) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string braced;
+    };
+    const Case cases[] = {
+        {"identifier", "<TRACK {AB-12} x", "{AB-12}"},
+        {"first pair wins", "<S&M_TRACKNOTES {A}{B}", "{A}"},
+        {"closing first", "<TRACK }x{", ""},
+        {"no closing brace", "<TRACK {A", ""},
+        {"no braces", "<TRACK", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::string(ContainerBReader::bracedText(c.line)), c.braced);
+    }
+}
+
+}  // namespace
+}  // namespace mavrelund
