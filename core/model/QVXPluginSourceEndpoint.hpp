@@ -51,8 +51,8 @@ struct QVXPluginSourceEndpoint {
     bool operator==(const QVXPluginSourceEndpoint&) const = default;
 };
 MAVRELUND_FIELDS(QVXPluginSourceEndpoint::Version, semantic, raw)
-MAVRELUND_FIELDS(QVXPluginSourceEndpoint::Layout, identifier, mainInputChannels,
-                 mainOutputChannels, auxiliaryInputChannels, auxiliaryOutputChannels)
+MAVRELUND_FIELDS(QVXPluginSourceEndpoint::Layout, identifier, mainInputChannels, mainOutputChannels,
+                 auxiliaryInputChannels, auxiliaryOutputChannels)
 MAVRELUND_FIELDS(QVXPluginSourceEndpoint::Evidence, kind, sha256)
 MAVRELUND_FIELDS(QVXPluginSourceEndpoint, api, nativeIdentity, vendorIdentity, version, layout,
                  evidence)

@@ -1,0 +1,82 @@
+#include "core/model/QVXMediaClassifier.hpp"
+
+#include <algorithm>
+
+namespace mavrelund::QVXMediaClassifier {
+namespace {
+
+using ExtensionSet = std::set<std::string, std::less<>>;
+
+// The last non-empty component after reading backslashes as slashes; the whole text when
+// there is none.
+std::string lastComponent(std::string_view path) {
+    std::string text(path);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == '/')
+        --end;
+    if (end == 0)
+        return text;
+    const std::size_t slash = text.rfind('/', end - 1);
+    const std::size_t begin = slash == std::string::npos ? 0 : slash + 1;
+    return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+const ExtensionSet& audioExtensions() {
+    static const ExtensionSet set = {"wav",  "bwf",  "rf64", "w64", "caf", "aif", "aiff", "aifc",
+                                     "opus", "flac", "ogg",  "wv",  "mp3", "m4a", "aac"};
+    return set;
+}
+
+const ExtensionSet& videoExtensions() {
+    static const ExtensionSet set = {"mov", "mp4", "avi", "mkv", "m4v"};
+    return set;
+}
+
+const ExtensionSet& containerExtensions() {
+    static const ExtensionSet set = {"mxf"};
+    return set;
+}
+
+const ExtensionSet& mediaExtensions() {
+    static const ExtensionSet set = [] {
+        ExtensionSet all = audioExtensions();
+        all.insert(videoExtensions().begin(), videoExtensions().end());
+        all.insert(containerExtensions().begin(), containerExtensions().end());
+        return all;
+    }();
+    return set;
+}
+
+std::string fileExtension(std::string_view path) {
+    const std::string component = lastComponent(path);
+    const std::size_t dot = component.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return {};
+    std::string extension = component.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return extension;
+}
+
+bool isMediaPath(std::string_view path) {
+    return mediaExtensions().contains(fileExtension(path));
+}
+
+QVXMediaKind kind(std::string_view path, QVXMediaKind declared, QVXMediaKind fallback) {
+    if (declared != QVXMediaKind::unknown)
+        return declared;
+    if (fallback != QVXMediaKind::unknown)
+        return fallback;
+    const std::string extension = fileExtension(path);
+    if (audioExtensions().contains(extension))
+        return QVXMediaKind::audio;
+    if (videoExtensions().contains(extension))
+        return QVXMediaKind::video;
+    return QVXMediaKind::unknown;
+}
+
+}  // namespace mavrelund::QVXMediaClassifier

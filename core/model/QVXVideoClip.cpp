@@ -1,0 +1,34 @@
+#include "core/model/QVXVideoClip.hpp"
+
+#include "core/model/QVXNestedClip.hpp"
+
+namespace mavrelund {
+
+QVXVideoItemProperties::QVXVideoItemProperties(const QVXNestedClip& clip)
+    : loop(clip.loop),
+      fades(clip.fades),
+      rppFadeInFields(clip.rppFadeInFields),
+      rppFadeOutFields(clip.rppFadeOutFields),
+      rppFadeNewParameters(clip.rppFadeNewParameters) {}
+
+std::optional<QVXNestedClip> nestedClipForVideoClip(const QVXVideoClip& videoClip,
+                                                    const QVXVideoItemProperties& properties) {
+    std::int64_t end = 0;
+    if (__builtin_add_overflow(videoClip.timelineStartSamples, videoClip.durationSamples, &end)) {
+        return std::nullopt;
+    }
+    QVXNestedClip clip;
+    clip.sourceFile = videoClip.sourceFile;
+    clip.sourcePoolID = videoClip.sourcePoolID;
+    clip.start = videoClip.timelineStartSamples;
+    clip.end = end;
+    clip.sourceIn = videoClip.sourceInSamples;
+    clip.loop = properties.loop;
+    clip.fades = properties.fades;
+    clip.rppFadeInFields = properties.rppFadeInFields;
+    clip.rppFadeOutFields = properties.rppFadeOutFields;
+    clip.rppFadeNewParameters = properties.rppFadeNewParameters;
+    return clip;
+}
+
+}  // namespace mavrelund

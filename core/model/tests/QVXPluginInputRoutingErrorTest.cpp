@@ -1,0 +1,55 @@
+#include "core/model/QVXPluginInputRoutingError.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace mavrelund {
+namespace {
+
+TEST(QVXPluginInputRoutingError, Texts) {
+    using Reason = QVXSteinbergUnresolvedInsertOwner::Reason;
+    struct Case {
+        const char* name;
+        QVXPluginInputRoutingError error;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"unsupported target", QVXPluginInputRoutingError::unsupportedTarget("T", "Vox", 0),
+         "Track 'Vox' send slot 1 feeds a plug-in sidechain input. T sidechain routing is not "
+         "implemented yet; conversion stopped to avoid changing the mix."},
+        {"largest slot",
+         QVXPluginInputRoutingError::unsupportedTarget("Pro Tools", "Bass",
+                                                       std::numeric_limits<std::int64_t>::max()),
+         "Track 'Bass' send slot 9223372036854775808 feeds a plug-in sidechain input. Pro Tools "
+         "sidechain routing is not implemented yet; conversion stopped to avoid changing the "
+         "mix."},
+        {"unresolved owner",
+         QVXPluginInputRoutingError::unresolvedSteinbergInsertOwner("Reaper", "Drums",
+                                                                    Reason::malformedOwnerReceipt),
+         "Track 'Drums' has unresolved Steinberg insert-rack evidence (malformedOwnerReceipt). "
+         "Reaper conversion stopped to avoid silently emitting an incomplete insert chain."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ(c.error.what(), c.text);
+    }
+}
+
+TEST(QVXPluginInputRoutingError, EqualityComparesCaseAndPayload) {
+    using Error = QVXPluginInputRoutingError;
+    using Reason = QVXSteinbergUnresolvedInsertOwner::Reason;
+    EXPECT_EQ(Error::unsupportedTarget("T", "Vox", 1), Error::unsupportedTarget("T", "Vox", 1));
+    EXPECT_FALSE(Error::unsupportedTarget("T", "Vox", 1) ==
+                 Error::unsupportedTarget("T", "Vox", 2));
+    EXPECT_FALSE(Error::unresolvedSteinbergInsertOwner("T", "Vox", Reason::malformedRack) ==
+                 Error::unresolvedSteinbergInsertOwner("T", "Vox", Reason::ownerMismatch));
+    EXPECT_FALSE(Error::unresolvedSteinbergInsertOwner("T", "Vox", Reason::ownerMismatch) ==
+                 Error::unsupportedTarget("T", "Vox", 0));
+}
+
+}  // namespace
+}  // namespace mavrelund
