@@ -79,7 +79,7 @@ TEST(QVXInsertOccurrence, MadeFromAnInsert) {
     EXPECT_EQ(plain.sourceInstanceID, "instance-7");
     EXPECT_EQ(plain.nativeIdentity, "vst3:IDENTIFIER");
 
-    insert.sourceEndpoint = QVXPluginSourceEndpoint{"vst3", "vst3:ENDPOINT", "Maker"};
+    insert.sourceEndpoint = QVXPluginSourceEndpoint{"vst3", "vst3:ENDPOINT", "Maker", {}, {}, {}};
     const QVXInsertOccurrence fromEndpoint = QVXInsertOccurrence::of(std::nullopt, insert);
     EXPECT_EQ(fromEndpoint.trackOrdinal, std::nullopt);
     EXPECT_EQ(fromEndpoint.nativeIdentity, "vst3:ENDPOINT");
