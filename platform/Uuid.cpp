@@ -1,5 +1,7 @@
 #include "platform/Uuid.hpp"
 
+#include "platform/text/Hex.hpp"
+
 #include <sys/random.h>
 
 #include <cerrno>
@@ -21,16 +23,6 @@ void fillSecureRandom(std::uint8_t* data, std::size_t count) {
         }
         filled += static_cast<std::size_t>(got);
     }
-}
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool isDashPosition(std::size_t index) {
@@ -59,8 +51,8 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
             ++i;
             continue;
         }
-        const int high = hexDigitValue(text[i]);
-        const int low = hexDigitValue(text[i + 1]);
+        const int high = Hex::digitValue(text[i]);
+        const int low = Hex::digitValue(text[i + 1]);
         if (high < 0 || low < 0 || isDashPosition(i + 1))
             return std::nullopt;
         octets[octet++] = static_cast<std::uint8_t>(high * 16 + low);

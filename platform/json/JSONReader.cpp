@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/json/UTF8Validation.hpp"
+#include "platform/text/Hex.hpp"
 
 namespace mavrelund {
 
@@ -71,16 +72,6 @@ namespace {
 
 using Kind = JSONReadError::Kind;
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 struct StringProblem {
     Kind kind;
     std::size_t offset;
@@ -112,7 +103,7 @@ StringProblem diagnoseString(std::string_view text, std::size_t stringEnd) {
             return -1;
         long value = 0;
         for (std::size_t k = 0; k < 4; ++k) {
-            const int digit = hexValue(text[at + k]);
+            const int digit = Hex::digitValue(text[at + k]);
             if (digit < 0)
                 return -1;
             value = value * 16 + digit;

@@ -14,16 +14,6 @@ std::string encodeWith(std::span<const std::uint8_t> bytes, std::string_view dig
     return out;
 }
 
-int digitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 std::string encode(std::span<const std::uint8_t> bytes) {
