@@ -1,6 +1,7 @@
 #include "core/model/QVXFadeCurve.hpp"
 
 #include "core/model/QVXError.hpp"
+#include "core/qvxjson/QVXJSONCodec.hpp"
 
 #include <cmath>
 #include <limits>
@@ -49,49 +50,23 @@ constexpr const char* integerWidth() {
 
 // ---- Encoding ----
 
-template <class T>
-JSONValue encodeValue(const T& value);
-
-// The members of `record` in field order; absent optionals and the member named `skip`
-// leave no key.
-template <class Record>
-JSONValue encodeFields(const Record& record, std::string_view skip = {}) {
-    JSONObject object;
-    forEachField(record, [&](std::string_view label, const auto& member) {
-        using Member = std::remove_cvref_t<decltype(member)>;
-        if (label == skip)
-            return;
-        if constexpr (OptionalTraits<Member>::value) {
-            if (member)
-                object.set(std::string(label), encodeValue(*member));
-        } else {
-            object.set(std::string(label), encodeValue(member));
-        }
-    });
-    return object;
+// The keyed forms refuse numbers no document can carry, where the codec hands them on.
+void requireFinite(const JSONValue& value) {
+    if (const JSONNumber* number = value.getNumber()) {
+        if (!std::isfinite(number->asDouble()))
+            throw QVXError::nonFiniteValue();
+    } else if (const JSONArray* array = value.getArray()) {
+        for (const JSONValue& element : *array)
+            requireFinite(element);
+    } else if (const JSONObject* object = value.getObject()) {
+        for (const JSONObject::Member& member : *object)
+            requireFinite(member.second);
+    }
 }
 
-template <class T>
-JSONValue encodeValue(const T& value) {
-    if constexpr (std::is_same_v<T, double>) {
-        if (!std::isfinite(value))
-            throw QVXError::nonFiniteValue();
-        return JSONValue(value);
-    } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
-        return JSONValue(value);
-    } else if constexpr (std::is_integral_v<T>) {
-        return JSONValue(static_cast<long long>(value));
-    } else if constexpr (VectorTraits<T>::value) {
-        JSONArray array;
-        array.reserve(value.size());
-        for (const auto& element : value)
-            array.push_back(encodeValue(element));
-        return array;
-    } else {
-        // A nested record: through its own keyed coding, which may differ from the plain
-        // field walk (the unity curve).
-        return encodeKeyed(value);
-    }
+JSONValue finite(JSONValue value) {
+    requireFinite(value);
+    return value;
 }
 
 // ---- Decoding ----
@@ -190,30 +165,34 @@ T decodeValue(const JSONValue& value, const std::string& path) {
 
 }  // namespace
 
+// The records that the QVX document carries as objects are written by the codec, so that
+// the keyed form and the document form are one.
 JSONValue encodeKeyed(const QVXFadeSourceCurve& curve) {
-    return encodeFields(curve);
+    return finite(QVXJSONCodec::encodeFadeSourceCurve(curve));
 }
+
 JSONValue encodeKeyed(const QVXTransitionSourceCurves& curves) {
-    return encodeFields(curves);
-}
-JSONValue encodeKeyed(const QVXCurveSlot& slot) {
-    return encodeFields(slot);
-}
-JSONValue encodeKeyed(const QVXFadeGeometry& geometry) {
-    return encodeFields(geometry);
-}
-JSONValue encodeKeyed(const QVXFadeGeometry::Point& point) {
-    return encodeFields(point);
-}
-JSONValue encodeKeyed(const QVXCrossfadeCurves& curves) {
-    return encodeFields(curves);
+    return JSONObject{{"outgoing", encodeKeyed(curves.outgoing)},
+                      {"incoming", encodeKeyed(curves.incoming)}};
 }
 
 JSONValue encodeKeyed(const QVXFadeCurve& curve) {
-    // A unity curve is the one key alone; otherwise "unity" leaves no trace, also when false.
-    if (curve.unity == true)
-        return JSONObject{{"unity", true}};
-    return encodeFields(curve, "unity");
+    return finite(QVXJSONCodec::encodeFadeCurve(curve));
+}
+
+JSONValue encodeKeyed(const QVXCrossfadeCurves& curves) {
+    return JSONObject{{"linkMode", curves.linkMode},
+                      {"outgoing", encodeKeyed(curves.outgoing)},
+                      {"incoming", encodeKeyed(curves.incoming)}};
+}
+
+// The document carries a slot as an array of five integers; its keyed form is an object.
+JSONValue encodeKeyed(const QVXCurveSlot& slot) {
+    return JSONObject{{"family", static_cast<int>(slot.family)},
+                      {"kind", static_cast<int>(slot.kind)},
+                      {"value", static_cast<int>(slot.value)},
+                      {"mirrorKind", static_cast<int>(slot.mirrorKind)},
+                      {"mirrorValue", static_cast<int>(slot.mirrorValue)}};
 }
 
 template <>

@@ -7,21 +7,6 @@ namespace {
 
 using ExtensionSet = std::set<std::string, std::less<>>;
 
-// The last non-empty component after reading backslashes as slashes; the whole text when
-// there is none.
-std::string lastComponent(std::string_view path) {
-    std::string text(path);
-    std::replace(text.begin(), text.end(), '\\', '/');
-    std::size_t end = text.size();
-    while (end > 0 && text[end - 1] == '/')
-        --end;
-    if (end == 0)
-        return text;
-    const std::size_t slash = text.rfind('/', end - 1);
-    const std::size_t begin = slash == std::string::npos ? 0 : slash + 1;
-    return text.substr(begin, end - begin);
-}
-
 }  // namespace
 
 const ExtensionSet& audioExtensions() {
@@ -50,8 +35,21 @@ const ExtensionSet& mediaExtensions() {
     return set;
 }
 
+std::string lastPathComponent(std::string_view path) {
+    std::string text(path);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == '/')
+        --end;
+    if (end == 0)
+        return std::string(path);
+    const std::size_t slash = text.rfind('/', end - 1);
+    const std::size_t begin = slash == std::string::npos ? 0 : slash + 1;
+    return text.substr(begin, end - begin);
+}
+
 std::string fileExtension(std::string_view path) {
-    const std::string component = lastComponent(path);
+    const std::string component = lastPathComponent(path);
     const std::size_t dot = component.rfind('.');
     if (dot == std::string::npos || dot == 0)
         return {};

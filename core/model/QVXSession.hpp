@@ -166,6 +166,34 @@ struct QVXSession {
         const std::optional<std::string>& poolID) const;
     // Moves every pool file and video clip whose identity has a choice to its new location.
     void applyMediaPathOverrides();
+
+    // Moves every MIDI source with events before 0 (in ticks, in samples, or both, each on
+    // its own) so that its earliest event sits at 0, and moves the source offset of every
+    // clip that plays it (pool clips, track clips, MIDI playlists, MIDI alternatives) by the
+    // same amount, so that every event keeps its timeline position. Throws
+    // QVXMIDISourceOriginError at the first coordinate that would overflow; coordinates
+    // already moved then stay moved. A session without negative coordinates is untouched.
+    void rebaseNegativeMIDISources();
+
+    // The track that plays the session's main mix: the one track flagged as project master,
+    // else routedMasterTrackIndex() over the session's tracks.
+    std::optional<std::int64_t> projectMasterTrackIndex() const;
+    // The one `master`-kind track among `tracks` whose output resolves to the master bus:
+    // the single default-monitor top physical output that a track of `tracks` reaches, or
+    // else the only top physical output. None without routing data or when any of these is
+    // not unique. The first form uses the session's tracks.
+    std::optional<std::int64_t> routedMasterTrackIndex() const;
+    std::optional<std::int64_t> routedMasterTrackIndex(const std::vector<QVXTrack>& tracks) const;
+    // The physical output at the top of the parent chain of `busID`; none when the id is
+    // absent, shared by several buses, the chain loops or meets a missing or shared id, or
+    // its top is not a physical output.
+    std::optional<std::int64_t> topPhysicalOutputBusID(std::optional<std::int64_t> busID) const;
+    // Whether the inserts of the routed master track at `trackIndex` may move to
+    // `masterInserts`: not when the master inserts are already in use or a send feeds a
+    // plug-in input on that track.
+    bool canHoistMasterTrackInserts(std::int64_t trackIndex) const;
+    // Moves the routed master track's inserts to `masterInserts` when that is allowed.
+    void hoistMasterTrackInserts();
 };
 MAVRELUND_FIELDS(QVXSession::Identity, trackID, direction, start, duration)
 MAVRELUND_FIELDS(QVXSession, sourceApp, sourceContainer, sourceFormat, rppDefaultPitchMode,

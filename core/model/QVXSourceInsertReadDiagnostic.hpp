@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/messages/UserMessageTarget.hpp"
+#include "core/model/QVXConversionNotice.hpp"
 #include "platform/EnumRaw.hpp"
 #include "platform/FieldList.hpp"
 
@@ -37,6 +39,15 @@ struct QVXSourceInsertReadDiagnostic {
     std::string source;
     Reason reason = Reason::unsupportedGeneration;
     std::string detail;
+
+    // The one-line message shown for the record: owner, plug-in, slot (counted from 1), what
+    // was not carried, detail and source.
+    std::string description() const;
+    // "Source data omitted" for a mixer that was not read, "Plug-in inserts" otherwise.
+    std::string category() const;
+    // The notice of a mixer that was not read, with its catalogued user message for
+    // `target`; none for every other reason.
+    std::optional<QVXConversionNotice> conversionNotice(UserMessageTarget target) const;
 
     bool operator==(const QVXSourceInsertReadDiagnostic&) const = default;
 };

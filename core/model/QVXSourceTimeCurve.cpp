@@ -2,6 +2,7 @@
 
 #include "core/model/QVXError.hpp"
 #include "core/model/QVXReadingForm.hpp"
+#include "core/qvxjson/QVXJSONCodec.hpp"
 
 #include <cmath>
 
@@ -20,12 +21,6 @@ QVXSourceTimeCurve::Point decodePoint(const JSONValue& value, const std::string&
         Form::optionalMember(members, "exactSourceFrameOffset", path, Form::number);
     point.exactPosition = Form::optionalMember(members, "exactPosition", path, Form::number);
     return point;
-}
-
-JSONValue finiteNumber(double value) {
-    if (!std::isfinite(value))
-        throw QVXError::nonFiniteValue();
-    return JSONValue(value);
 }
 
 }  // namespace
@@ -47,25 +42,18 @@ QVXSourceTimeCurve decodeKeyed<QVXSourceTimeCurve>(const JSONValue& value,
 }
 
 JSONValue encodeKeyed(const QVXSourceTimeCurve& curve) {
-    JSONObject object;
-    object.set("sourceStartFrame", JSONValue(static_cast<long long>(curve.sourceStartFrame)));
-    if (curve.exactSourceStartFrame)
-        object.set("exactSourceStartFrame", finiteNumber(*curve.exactSourceStartFrame));
-    object.set("positionIsTicks", JSONValue(curve.positionIsTicks));
-    JSONArray points;
-    points.reserve(curve.points.size());
-    for (const QVXSourceTimeCurve::Point& point : curve.points) {
-        JSONObject entry;
-        entry.set("sourceFrameOffset", JSONValue(static_cast<long long>(point.sourceFrameOffset)));
-        entry.set("position", JSONValue(static_cast<long long>(point.position)));
-        if (point.exactSourceFrameOffset)
-            entry.set("exactSourceFrameOffset", finiteNumber(*point.exactSourceFrameOffset));
-        if (point.exactPosition)
-            entry.set("exactPosition", finiteNumber(*point.exactPosition));
-        points.push_back(std::move(entry));
-    }
-    object.set("points", std::move(points));
-    return object;
+    // The codec's object; the document hands non-finite numbers on, the keyed form refuses
+    // them.
+    const auto finite = [](const std::optional<double>& value) {
+        return !value || std::isfinite(*value);
+    };
+    bool allFinite = finite(curve.exactSourceStartFrame);
+    for (const QVXSourceTimeCurve::Point& point : curve.points)
+        allFinite =
+            allFinite && finite(point.exactSourceFrameOffset) && finite(point.exactPosition);
+    if (!allFinite)
+        throw QVXError::nonFiniteValue();
+    return QVXJSONCodec::encodeSourceTimeCurve(curve);
 }
 
 }  // namespace mavrelund

@@ -230,6 +230,14 @@ JSONValue& JSONObject::set(std::string key, JSONValue value) {
     return members_.emplace_back(std::move(key), std::move(value)).second;
 }
 
+JSONValue& JSONObject::appendUnique(std::string key, JSONValue value) {
+    return members_.emplace_back(std::move(key), std::move(value)).second;
+}
+
+void JSONObject::reserve(std::size_t count) {
+    members_.reserve(count);
+}
+
 JSONValue& JSONObject::operator[](std::string_view key) {
     if (JSONValue* existing = find(key))
         return *existing;

@@ -89,6 +89,12 @@ class JSONObject {
 
     // Inserts or replaces; returns the stored value.
     JSONValue& set(std::string key, JSONValue value);
+    // Appends a member whose key the caller knows is not in the object yet, without looking
+    // it up: for writers that build large trees key by key. A repeated key breaks the
+    // object's invariant.
+    JSONValue& appendUnique(std::string key, JSONValue value);
+    // Room for `count` members without reallocating.
+    void reserve(std::size_t count);
     // Returns the value at `key`, inserting null when it is missing.
     JSONValue& operator[](std::string_view key);
     bool erase(std::string_view key);

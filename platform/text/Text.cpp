@@ -12,6 +12,7 @@
 #include <unicode/utypes.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace mavrelund::Text {
@@ -282,7 +283,15 @@ int localizedStandardCompare(std::string_view a, std::string_view b) {
 bool isValidUTF8(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
-        // Skip ASCII runs quickly; most texts are mostly ASCII.
+        // Skip ASCII runs quickly, eight bytes at a time; most texts are mostly ASCII.
+        if (text.size() - at >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                at += 8;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(text[at]) < 0x80) {
             ++at;
             continue;

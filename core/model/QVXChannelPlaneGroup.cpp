@@ -1,0 +1,196 @@
+#include "core/model/QVXChannelPlaneGroup.hpp"
+
+#include "core/model/QVXError.hpp"
+#include "core/model/QVXFade.hpp"
+#include "platform/json/JSONValue.hpp"
+#include "platform/json/JSONWriter.hpp"
+#include "platform/text/Text.hpp"
+#include "platform/text/TextKey.hpp"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <type_traits>
+
+namespace mavrelund {
+namespace {
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+JSONValue fadeMemberValue(const T& value) {
+    if constexpr (std::is_same_v<T, double>) {
+        if (!std::isfinite(value))
+            throw QVXError::nonFiniteValue();
+        return JSONValue(value);
+    } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
+        return JSONValue(value);
+    } else if constexpr (std::is_same_v<T, std::uint64_t>) {
+        // The flags word travels as sixteen lower-case hexadecimal digits.
+        char text[17];
+        std::snprintf(text, sizeof text, "%016" PRIx64, value);
+        return JSONValue(std::string(text));
+    } else if constexpr (std::is_enum_v<T>) {
+        return JSONValue(toRaw(value));
+    } else if constexpr (std::is_integral_v<T>) {
+        return JSONValue(static_cast<long long>(value));
+    } else {
+        return encodeKeyed(value);
+    }
+}
+
+// The fades of a plane as the document carries them: every member under its name, absent
+// optionals left out, written with sorted keys. None when a fade holds a value the
+// document cannot carry (a number that is not finite, text that is not UTF-8); such planes
+// never count as equal.
+std::optional<std::string> encodedFades(const std::vector<QVXFade>& fades) {
+    try {
+        JSONArray list;
+        list.reserve(fades.size());
+        for (const QVXFade& fade : fades) {
+            JSONObject object;
+            forEachField(fade, [&](std::string_view label, const auto& member) {
+                using Member = std::remove_cvref_t<decltype(member)>;
+                if constexpr (IsOptional<Member>::value) {
+                    if (member)
+                        object.set(std::string(label), fadeMemberValue(*member));
+                } else {
+                    object.set(std::string(label), fadeMemberValue(member));
+                }
+            });
+            list.push_back(std::move(object));
+        }
+        return JSONWriter::write(JSONValue(std::move(list)));
+    } catch (const QVXError&) {
+        return std::nullopt;
+    } catch (const JSONWriteError&) {
+        return std::nullopt;
+    }
+}
+
+bool samePoolFile(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return Text::canonicallyEqual(*a, *b);
+}
+
+bool groupMerges(const std::vector<QVXNestedClip>& planes, std::int64_t maxChannels,
+                 const QVXChannelPlaneGroup::Acceptance& accept) {
+    const auto count = static_cast<std::int64_t>(planes.size());
+    if (count < 2 || count > maxChannels)
+        return false;
+    for (std::int64_t lane = 0; lane < count; ++lane) {
+        if (planes[static_cast<std::size_t>(lane)].chanTargetLane != lane)
+            return false;
+    }
+    const std::optional<std::string>& pool = planes.front().sourcePoolID;
+    if (!pool || pool->empty())
+        return false;
+    for (const QVXNestedClip& plane : planes) {
+        if (!samePoolFile(plane.sourcePoolID, pool))
+            return false;
+        if (plane.chanSourceCount && *plane.chanSourceCount != 1)
+            return false;
+    }
+    for (const QVXNestedClip& plane : planes) {
+        if (!plane.chanSourceStart || *plane.chanSourceStart < 0)
+            return false;
+    }
+    if (accept && !accept(planes))
+        return false;
+    const std::optional<std::string> firstFades = encodedFades(planes.front().fades);
+    if (!firstFades)
+        return false;
+    for (std::size_t i = 1; i < planes.size(); ++i) {
+        if (encodedFades(planes[i].fades) != firstFades)
+            return false;
+    }
+    for (std::size_t i = 1; i < planes.size(); ++i) {
+        std::int64_t expected = 0;
+        if (__builtin_add_overflow(*planes[i - 1].chanSourceStart, 1, &expected) ||
+            *planes[i].chanSourceStart != expected) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<QVXChannelPlaneGroup> QVXChannelPlaneGroup::groups(
+    const std::vector<QVXNestedClip>& clips) {
+    std::vector<QVXChannelPlaneGroup> result;
+    std::map<TextKey, std::size_t> groupOfEvent;
+    for (std::size_t position = 0; position < clips.size(); ++position) {
+        const QVXNestedClip& clip = clips[position];
+        if (!clip.chanTargetLane || !clip.sourceEventID || clip.sourceEventID->empty())
+            continue;
+        const auto [entry, isNew] =
+            groupOfEvent.emplace(TextKey(*clip.sourceEventID), result.size());
+        if (isNew)
+            result.push_back({*clip.sourceEventID, {}});
+        result[entry->second].indices.push_back(static_cast<std::int64_t>(position));
+    }
+    for (QVXChannelPlaneGroup& group : result) {
+        std::stable_sort(group.indices.begin(), group.indices.end(),
+                         [&](std::int64_t a, std::int64_t b) {
+                             return *clips[static_cast<std::size_t>(a)].chanTargetLane <
+                                    *clips[static_cast<std::size_t>(b)].chanTargetLane;
+                         });
+    }
+    return result;
+}
+
+std::vector<QVXNestedClip> QVXChannelPlaneGroup::reassemble(const std::vector<QVXNestedClip>& clips,
+                                                            std::int64_t maxChannels,
+                                                            const Acceptance& accept) {
+    // The clip standing at each position of the result; consumed positions stay empty.
+    std::vector<std::optional<QVXNestedClip>> placed(clips.begin(), clips.end());
+    for (const QVXChannelPlaneGroup& group : groups(clips)) {
+        std::vector<QVXNestedClip> planes;
+        planes.reserve(group.indices.size());
+        for (const std::int64_t index : group.indices)
+            planes.push_back(clips[static_cast<std::size_t>(index)]);
+        if (!groupMerges(planes, maxChannels, accept))
+            continue;
+
+        QVXNestedClip merged = planes.front();
+        const std::optional<std::string> name = baseName(merged.name);
+        if (name && !name->empty())
+            merged.name = name;
+        merged.chanTargetLane.reset();
+        merged.chanSourceCount = static_cast<std::int64_t>(planes.size());
+
+        for (const std::int64_t index : group.indices)
+            placed[static_cast<std::size_t>(index)].reset();
+        const std::int64_t earliest = *std::min_element(group.indices.begin(), group.indices.end());
+        placed[static_cast<std::size_t>(earliest)] = std::move(merged);
+    }
+
+    std::vector<QVXNestedClip> result;
+    result.reserve(clips.size());
+    for (std::optional<QVXNestedClip>& clip : placed) {
+        if (clip)
+            result.push_back(std::move(*clip));
+    }
+    return result;
+}
+
+std::optional<std::string> QVXChannelPlaneGroup::baseName(const std::optional<std::string>& name) {
+    if (!name)
+        return std::nullopt;
+    const std::size_t dot = name->rfind('.');
+    if (dot == std::string::npos)
+        return name;
+    const std::size_t following = Text::graphemeCount(std::string_view(*name).substr(dot + 1));
+    if (following >= 1 && following <= 3)
+        return name->substr(0, dot);
+    return name;
+}
+
+}  // namespace mavrelund

@@ -1,0 +1,73 @@
+#pragma once
+
+// What the rule files of the model validation share and nobody else needs: JSON path
+// steps, the throw helpers, text tests and the phases the frame runs from other files.
+
+#include "core/model/QVXError.hpp"
+#include "core/validation/QVXModelValidation.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace mavrelund::QVXModelValidation {
+
+// ---- JSON path steps -------------------------------------------------------------------
+
+// `base` + "[" + index + "]".
+std::string indexPath(std::string_view base, std::size_t index);
+// `base` + "." + key.
+std::string memberPath(std::string_view base, std::string_view key);
+
+// ---- Problems --------------------------------------------------------------------------
+
+[[noreturn]] void failInvalid(std::string path, std::string reason);
+[[noreturn]] void failMissing(std::string path);
+
+// ---- Texts -----------------------------------------------------------------------------
+
+// True when nothing is left of `text` once white space and newlines (the Unicode space
+// separators, line and paragraph separators, U+0009...U+000D and U+0085) are trimmed from
+// both ends. Ill-formed UTF-8 counts as content.
+bool isBlank(std::string_view text);
+// Canonical equivalence, the equality of every identity text of the session.
+bool sameText(std::string_view a, std::string_view b);
+// 1 to 20 ASCII digits without a leading zero whose value fits an unsigned 64-bit integer.
+bool isCanonicalPositiveUInt64(std::string_view text);
+bool contains(const TrackIndex& index, std::string_view trackID);
+
+// ---- Phases run by the frame (defined in the family files) -----------------------------
+
+// Alternative video clips name a pool file.
+void validateAlternativeVideoPoolReferences(const QVXSession& session,
+                                            const PoolFileIdentities& poolFileIDs);
+// Clips, playlists and alternatives of every track.
+void validateTrackClipsAndAlternatives(const QVXSession& session,
+                                       const PoolFileIdentities& poolFileIDs);
+// Bus identities, hardware paths, default monitor, parents and cycles; returns the index.
+BusIndex validateBusGraph(const QVXSession& session);
+// MIDI sources; returns their index.
+MIDISourceIndex validateMIDISources(const QVXSession& session);
+// One MIDI clip at `path`.
+void validateMIDIClipWindow(const QVXMIDIClip& clip, const std::string& path,
+                            const MIDISourceIndex& sourceIndex, const QVXSession& session);
+
+// Bus id -> position of the track that owns it; spans all tracks of one run.
+using BusOwners = std::unordered_map<std::int64_t, std::size_t>;
+// Track position -> (insert slot -> position of its first insert), filled on demand.
+using InsertSlotCache =
+    std::unordered_map<std::size_t, std::unordered_map<std::int64_t, std::size_t>>;
+
+// Endpoints, ownership, channel copy, extra outputs, disconnection flags and timebase of
+// track `t` at `trackPath`.
+void validateTrackRouting(const QVXSession& session, std::size_t t, const std::string& trackPath,
+                          const BusIndex& busIndex, BusOwners& busOwners);
+// The sends of track `t`: panner scope, plug-in input endpoints and send slots.
+void validateTrackSends(const QVXSession& session, std::size_t t, const std::string& trackPath,
+                        const TrackIndex& trackIndex, InsertSlotCache& insertSlots);
+// The unresolved insert owner of a track, when it has one.
+void validateUnresolvedInsertOwner(const QVXTrack& track, const std::string& trackPath);
+
+}  // namespace mavrelund::QVXModelValidation
