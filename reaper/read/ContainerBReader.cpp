@@ -60,8 +60,7 @@ RPPProject parseUnchecked(std::string_view text) {
 RPPProject parseLines(std::string_view text, const ConversionCancellationToken* cancellation) {
     if (text.starts_with(byteOrderMark))
         text.remove_prefix(byteOrderMark.size());
-    const std::vector<std::string_view> lines = splitLines(text);
-    RPPLineCursor cursor(lines, cancellation);
+    RPPLineCursor cursor(text, cancellation);
     RPPProject project;
     bool foundHeader = false;
     while (!cursor.atEnd()) {

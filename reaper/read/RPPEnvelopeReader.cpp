@@ -32,6 +32,8 @@ void walkEnvelope(RPPLineCursor& cursor, OnLine&& onLine) {
 
 RPPEnvelopeReading parseEnvelope(RPPLineCursor& cursor) {
     RPPEnvelopeReading reading;
+    // Most envelopes hold a handful of points: one allocation instead of three or four.
+    reading.points.reserve(4);
     walkEnvelope(cursor, [&reading](const std::vector<std::string_view>& tokens) {
         if (tokens[0] == "ACT" && tokens.size() >= 2) {
             // Compared as text: only a literal "0" deactivates.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reaper/read/RPPLineCursor.hpp"
@@ -40,6 +41,17 @@ namespace mavrelund::ContainerBReader {
 
 // Reads an FX chain block ("FXCHAIN", "MASTERFXLIST", "TAKEFX", "ITEMFX"), the cursor on the
 // line after its opening line; leaves the cursor after its ">" or at the end of the text.
+// Declaration lines and state texts are kept as written; malformed lines are passed over and
+// only the cancellation error is thrown.
 FXChainParseResult parseFXChain(RPPLineCursor& cursor);
+
+// The state text of one plug-in, the cursor on the line after its declaration line: the
+// non-empty lines directly inside the declaration block, joined with line feeds. Leaves the
+// cursor after the block.
+std::string readPluginBody(RPPLineCursor& cursor);
+
+// The parameter index that the tokens of a "PARMENV" opening line (block name included) name,
+// or -1 when they name none.
+std::int64_t envelopeParameterIndex(const std::vector<std::string_view>& tokens);
 
 }  // namespace mavrelund::ContainerBReader

@@ -179,19 +179,30 @@ class ItemReader {
                 allConvert = false;
             }
         }
-        fade.sourceFields = allConvert ? std::optional(std::move(fields)) : std::nullopt;
-        if (t.size() >= 2)
-            setReal(t[1], fade.curveType);
+        // Token i as a real, reusing the conversions just made: the tokens before the first
+        // that failed are in `fields`.
+        const auto real = [&](std::size_t i) -> std::optional<double> {
+            if (i - 1 < fields.size())
+                return fields[i - 1];
+            return realValue(t[i]);
+        };
+        if (t.size() >= 2) {
+            if (const auto curve = real(1))
+                fade.curveType = *curve;
+        }
         if (t.size() >= 3) {
-            if (const auto written = realValue(t[2])) {
+            if (const auto written = real(2)) {
                 double alternative = 0.0;
                 if (t.size() >= 4)
-                    alternative = realValue(t[3]).value_or(0.0);
+                    alternative = real(3).value_or(0.0);
                 fade.time = alternative != 0.0 ? alternative : *written;
             }
         }
-        if (t.size() >= 7)
-            setReal(t[6], fade.shape);
+        if (t.size() >= 7) {
+            if (const auto shape = real(6))
+                fade.shape = *shape;
+        }
+        fade.sourceFields = allConvert ? std::optional(std::move(fields)) : std::nullopt;
     }
 
     // Stores a gain on the current take (and the item when active) as magnitude and phase.
@@ -275,6 +286,8 @@ class ItemReader {
             }
         }
         std::vector<double> tail;
+        if (t.size() > 4)
+            tail.reserve(t.size() - 4);
         for (std::size_t i = 4; i < t.size(); ++i) {
             const auto value = realValue(t[i]);
             if (!value || !std::isfinite(*value))
@@ -412,18 +425,19 @@ class ItemReader {
             readMIDISource(header);
             return;
         }
-        const SourceParseResult source = parseSource(cursor_, sourceAvailabilityHint(header));
-        take_.sourceFile = source.file;
+        SourceParseResult source = parseSource(cursor_, sourceAvailabilityHint(header));
         runningSourceOffset_ += source.startPosition;
         take_.soffs = runningSourceOffset_;
         take_.sourceAvailability = source.availability;
         if (source.isReversed)
             take_.isReversed = true;
         if (!active_) {
+            take_.sourceFile = std::move(source.file);
             ++item_.takeCount;
             return;
         }
         item_.sourceFile = source.file;
+        take_.sourceFile = std::move(source.file);
         item_.sourceAvailability = source.availability;
         item_.isVideo = header.starts_with("<SOURCE VIDEO") || source.isVideo;
         item_.soffs += source.startPosition;

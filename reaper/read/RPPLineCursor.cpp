@@ -15,7 +15,16 @@ std::string_view RPPLineCursor::takeLine() {
     if (cancellation_ != nullptr && position_ % cancellationCadence == 0) {
         cancellation_->checkCancelled();
     }
-    return ContainerBReader::trimLine(lines_[position_++]);
+    const auto [end, newline] = ContainerBReader::findLineEnd(text_, offset_);
+    const std::string_view line = text_.substr(offset_, end - offset_);
+    if (newline == 0) {
+        finished_ = true;
+        offset_ = text_.size();
+    } else {
+        offset_ = end + newline;
+    }
+    ++position_;
+    return ContainerBReader::trimLine(line);
 }
 
 void RPPLineCursor::checkCancelled() const {

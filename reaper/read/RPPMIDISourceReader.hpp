@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reaper/read/RPPLineCursor.hpp"
@@ -28,7 +30,12 @@ struct MIDISourceParseResult {
 namespace mavrelund::ContainerBReader {
 
 // Reads a "<SOURCE MIDI" or "<SOURCE MIDIPOOL" block, the cursor on the line after its
-// opening line; leaves the cursor after its ">" or at the end of the text.
+// opening line; leaves the cursor after its ">" or at the end of the text. Only the
+// cancellation error is thrown; malformed lines are passed over.
 MIDISourceParseResult parseMIDISource(RPPLineCursor& cursor);
+
+// A MIDI data value: an optional sign and hexadecimal digits without prefix, fitting a signed
+// 64-bit integer.
+std::optional<std::int64_t> midiHexValue(std::string_view token);
 
 }  // namespace mavrelund::ContainerBReader

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,14 @@ namespace mavrelund::ContainerBReader {
 // carriage return, U+0085, U+2028, U+2029). Each one ends a line, so a carriage return and
 // line feed pair leaves an empty line between them. Lines are not trimmed.
 std::vector<std::string_view> splitLines(std::string_view text);
+
+// Where the line that starts at `from` ends: the offset of the newline character that ends it
+// and that character's length in bytes, or the text's size and 0 for the last line.
+struct LineEnd {
+    std::size_t end = 0;
+    std::size_t newlineLength = 0;
+};
+LineEnd findLineEnd(std::string_view text, std::size_t from);
 
 // `line` without spaces, tabs and the other Unicode space separators at both ends.
 std::string_view trimLine(std::string_view line);

@@ -135,9 +135,7 @@ bool readTrackEnvelope(std::string_view name, RPPLineCursor& cursor, RPPTrack& t
 void readNestedBlock(std::string_view line, RPPLineCursor& cursor, RPPTrack& track) {
     const std::string_view name = blockName(line);
     if (name == "ITEM") {
-        RPPItem item;
-        parseItem(cursor, item);
-        track.items.push_back(std::move(item));
+        parseItem(cursor, track.items.emplace_back());
     } else if (name == "AUXRECV") {
         if (auto receive = parseAuxReceive(line))
             track.auxRecvs.push_back(std::move(*receive));

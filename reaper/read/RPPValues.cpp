@@ -73,6 +73,36 @@ double outOfRangeValue(std::string_view body, bool hexadecimal) {
     return total > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
+// Plain decimals ("12", "0.25", "3.") with at most 15 digits, the bulk of a project's numbers:
+// the digits form an integer below 2^53 and the divisor a power of ten below 10^23, both exact
+// as doubles, so one division gives the correctly rounded value that from_chars would.
+std::optional<double> plainDecimalValue(std::string_view token) {
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t mantissa = 0;
+    std::size_t digits = 0;
+    std::size_t fractionDigits = 0;
+    bool seenPoint = false;
+    for (const char c : token) {
+        if (isDigit(c)) {
+            if (++digits > 15)
+                return std::nullopt;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            if (seenPoint)
+                ++fractionDigits;
+        } else if (c == '.' && !seenPoint && digits > 0) {
+            seenPoint = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (fractionDigits == 0)
+        return static_cast<double>(mantissa);
+    return static_cast<double>(mantissa) / powersOfTen[fractionDigits];
+}
+
 }  // namespace
 
 std::optional<std::int64_t> integerValue(std::string_view token) {
@@ -108,6 +138,8 @@ std::optional<double> realValue(std::string_view token) {
     }
     if (token.empty())
         return std::nullopt;
+    if (const auto plain = plainDecimalValue(token))
+        return negative ? -*plain : *plain;
     bool hexadecimal = false;
     if (token.size() >= 2 && token[0] == '0' && lower(token[1]) == 'x') {
         hexadecimal = true;

@@ -1,5 +1,5 @@
 // The reader against projects saved by REAPER itself (../shared/fixtures/rpp): every one reads
-// without error, with the facts that can be seen in its text.
+// without error, with the facts that can be seen in its text, its FX chains and their states.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 
 #include "platform/crypto/Sha256.hpp"
 #include "reaper/read/ContainerBReader.hpp"
+#include "reaper/read/RPPInspection.hpp"
+#include "reaper/read/RPPVST2State.hpp"
 
 namespace mavrelund {
 namespace {
@@ -239,6 +241,210 @@ TEST_F(ContainerBReaderFixtureTest, StretchMarkerGroupsOfFourNumbersAreReportedM
         }
     }
     EXPECT_GT(withMarkers, 0u);
+}
+
+// Plug-in slots of the track chains and the master chain, by the kind the declaration names.
+// They match the fixtures README's counts except for plug-ins in blocks the reader passes over:
+// track snapshots inside the extension data (R1391: 20 VST2 and 18 JS; Soundboard: 8 VST2), a
+// frozen chain (jettisoned_stepstones: 5 VST2), and CLAP plug-ins, which get no slot.
+struct PluginFacts {
+    const char* file;
+    std::size_t vst2;
+    std::size_t vst3;
+    std::size_t au;
+    std::size_t js;
+    std::size_t bypassed;
+    std::size_t masterSlots;
+};
+
+const PluginFacts pluginFacts[] = {
+    {"Alternity156__template.rpp", 3, 0, 0, 0, 0, 0},
+    {"ButbkaDrug__Canvas_And_Clay_-_Patt_Barett_-_A_-_72_BPM.rpp", 0, 0, 0, 0, 0, 0},
+    {"CharlesHolbrow__ML30cuts.rpp", 0, 0, 0, 0, 0, 0},
+    {"ChrisPrunotto__Film_Template.rpp", 2, 3, 0, 0, 0, 0},
+    {"JamesDunne__R1391.RPP", 44, 0, 1, 11, 5, 1},
+    {"LazyBone2017__project.rpp", 20, 2, 0, 0, 0, 0},
+    {"Perlence__empty.RPP", 0, 0, 0, 0, 0, 0},
+    {"TenthPres__Livestream_Only_Mixing.RPP", 13, 1, 0, 0, 0, 2},
+    {"Ultraschall__StudioLink.RPP", 9, 0, 0, 3, 11, 1},
+    {"Ultraschall__Ultraschall_Soundboard.RPP", 9, 0, 1, 4, 12, 1},
+    {"emanuelemessina__test.rpp", 0, 2, 0, 0, 0, 0},
+    {"exvertus__test_track.rpp", 5, 0, 0, 2, 0, 0},
+    {"green-aus__Template.RPP", 0, 0, 0, 0, 0, 0},
+    {"kmjbyrne__toast-band-session.RPP", 9, 0, 0, 3, 4, 0},
+    {"knpwrs__project.RPP", 0, 0, 0, 0, 0, 0},
+    {"lordB8r__Untitled.rpp", 0, 0, 0, 0, 0, 0},
+    {"noisefarm__test.RPP", 0, 0, 0, 1, 0, 0},
+    {"shadowflower64__YARG.rpp", 22, 0, 0, 12, 0, 0},
+    {"shreyasgune__jettisoned_stepstones.rpp", 9, 2, 0, 0, 4, 0},
+    {"shreyasgune__redDworf.rpp", 1, 0, 0, 0, 0, 0},
+};
+
+TEST_F(ContainerBReaderFixtureTest, FXChainsReadWithEveryPluginAndItsState) {
+    for (const auto& facts : pluginFacts) {
+        SCOPED_TRACE(facts.file);
+        const RPPProject project = read(facts.file);
+        std::vector<const RPPTrack*> chains;
+        for (const auto& track : project.tracks)
+            chains.push_back(&track);
+        chains.push_back(&project.masterFX);
+        std::size_t vst2 = 0;
+        std::size_t vst3 = 0;
+        std::size_t au = 0;
+        std::size_t js = 0;
+        std::size_t bypassed = 0;
+        std::size_t vst2Decoded = 0;
+        for (const RPPTrack* track : chains) {
+            const std::size_t slots = track->fxChainPlugins.size();
+            ASSERT_EQ(track->fxOpenLines.size(), slots);
+            ASSERT_EQ(track->fxStates.size(), slots);
+            ASSERT_EQ(track->fxBypass.size(), slots);
+            ASSERT_EQ(track->fxIDs.size(), slots);
+            for (std::size_t s = 0; s < slots; ++s) {
+                const std::string& line = track->fxOpenLines[s];
+                // REAPER writes state text for every plug-in, and an FX identifier after it.
+                EXPECT_FALSE(track->fxStates[s].empty()) << line;
+                EXPECT_TRUE(track->fxIDs[s].starts_with("{")) << line;
+                bypassed += track->fxBypass[s].bypassed ? 1 : 0;
+                EXPECT_FALSE(track->fxBypass[s].offline);
+                if (line.starts_with("VST \"VST3")) {
+                    ++vst3;
+                    EXPECT_FALSE(RPPVST2State::decode(line, track->fxStates[s]).has_value());
+                } else if (line.starts_with("VST ")) {
+                    ++vst2;
+                    vst2Decoded += RPPVST2State::decode(line, track->fxStates[s]) ? 1 : 0;
+                } else if (line.starts_with("AU ")) {
+                    ++au;
+                } else if (line.starts_with("JS ")) {
+                    ++js;
+                }
+            }
+        }
+        EXPECT_EQ(vst2, facts.vst2);
+        EXPECT_EQ(vst3, facts.vst3);
+        EXPECT_EQ(au, facts.au);
+        EXPECT_EQ(js, facts.js);
+        EXPECT_EQ(bypassed, facts.bypassed);
+        EXPECT_EQ(project.masterFX.fxChainPlugins.size(), facts.masterSlots);
+        // Every VST2 state REAPER wrote has the stored layout.
+        EXPECT_EQ(vst2Decoded, vst2);
+
+        // The inspection report lists the same inserts, master chain aside.
+        const RPPInspection inspection =
+            RPPInspection::fromContentsOf(fixturesDir / "rpp" / facts.file);
+        EXPECT_EQ(inspection.channelInserts.size(),
+                  vst2 + vst3 + au + js - project.masterFX.fxChainPlugins.size());
+        EXPECT_EQ(RPPInspection::fromJSON(inspection.toJSON()), inspection);
+    }
+}
+
+TEST_F(ContainerBReaderFixtureTest, MasterChainKeepsItsParameterEnvelopeAndState) {
+    const RPPProject project = read("TenthPres__Livestream_Only_Mixing.RPP");
+    const RPPTrack& master = project.masterFX;
+    ASSERT_EQ(master.fxChainPlugins.size(), 2u);
+    EXPECT_EQ(master.fxChainPlugins[0], "VST: ReaComp (Cockos)");
+    EXPECT_EQ(master.fxIDs[0], "{703CBD7C-85B5-46E0-AD01-78152F557C6A}");
+    EXPECT_EQ(master.fxParmEnvs.at(0).at(11), (std::vector<RPPEnvPoint>{{0, 1, 0}}));
+    EXPECT_EQ(master.fxParmNames.at(0).at(11), "Wet / ReaComp");
+    EXPECT_EQ(master.fxParmNativeIDs.at(0).at(11), "_Wet");
+    EXPECT_EQ(master.fxParmRanges.at(0).at(11), (RPPParameterRange{0, 2}));
+    EXPECT_TRUE(master.fxParmEnvInactive.empty());
+    EXPECT_TRUE(master.fxParmEnvCollisions.empty());
+
+    // A kind-0 state: the chunk carries the 0xDEADBEEF 0xDEADF00D signature, and the trailer
+    // names "Program 1".
+    const auto state = RPPVST2State::decode(master.fxOpenLines[0], master.fxStates[0]);
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->nativeID, 1919247213u);  // "mcer"
+    EXPECT_EQ(state->inputPins, 4);
+    EXPECT_EQ(state->outputPins, 2);
+    ASSERT_EQ(state->chunk.size(), 92u);
+    EXPECT_EQ(Bytes(state->chunk.begin(), state->chunk.begin() + 8),
+              (Bytes{0xEF, 0xBE, 0xAD, 0xDE, 0x0D, 0xF0, 0xAD, 0xDE}));
+}
+
+TEST_F(ContainerBReaderFixtureTest, TrackChainsKeepNamesCaptionsPresetsAndBypass) {
+    const RPPProject r1391 = read("JamesDunne__R1391.RPP");
+    const RPPTrack* graphicEQ = nullptr;
+    std::size_t slot = 0;
+    for (const auto& track : r1391.tracks) {
+        for (std::size_t s = 0; s < track.fxChainPlugins.size() && graphicEQ == nullptr; ++s) {
+            if (track.fxOpenLines[s].starts_with("AU ")) {
+                graphicEQ = &track;
+                slot = s;
+            }
+        }
+    }
+    ASSERT_NE(graphicEQ, nullptr);
+    EXPECT_EQ(graphicEQ->fxChainPlugins[slot], "AU: Apple: AUGraphicEQ");
+    EXPECT_EQ(graphicEQ->fxCaptions[slot], "");
+    EXPECT_EQ(graphicEQ->fxPresetNames[slot], "One in Ten master");
+    EXPECT_EQ(graphicEQ->fxIDs[slot], "{2D015318-FB26-CD4B-948E-6F9A477F4CE8}");
+    EXPECT_EQ(graphicEQ->fxBypass[slot], (RPPFXBypass{true, false}));
+
+    // A kind-1 state: the plug-in's own chunk follows the header directly.
+    const RPPProject toast = read("kmjbyrne__toast-band-session.RPP");
+    const RPPTrack& first = toast.tracks.at(0);
+    ASSERT_GE(first.fxChainPlugins.size(), 5u);
+    EXPECT_EQ(first.fxChainPlugins[2], "VST: ReaEQ (Cockos)");
+    EXPECT_EQ(first.fxChainPlugins[3], "utility/volume");
+    EXPECT_EQ(first.fxCaptions[3], "");
+    EXPECT_EQ(first.fxChainPlugins[4], "utility/volume");
+    EXPECT_EQ(first.fxCaptions[4], "Solo Booster");
+    const auto reaEQ = RPPVST2State::decode(first.fxOpenLines[2], first.fxStates[2]);
+    ASSERT_TRUE(reaEQ.has_value());
+    EXPECT_EQ(reaEQ->nativeID, 1919247729u);  // "reeq"
+    EXPECT_EQ(reaEQ->inputPins, 2);
+    EXPECT_EQ(reaEQ->outputPins, 2);
+    EXPECT_EQ(reaEQ->chunk.size(), 205u);
+}
+
+// MIDI items of the ordinary tracks (frozen items are passed over with their block), their
+// finished notes and the long messages that are not SysEx (text and meta events).
+struct MIDIFacts {
+    const char* file;
+    std::size_t items;
+    std::size_t notes;
+    std::int64_t unsupported;
+};
+
+const MIDIFacts midiFacts[] = {
+    {"Alternity156__template.rpp", 14, 0, 12},
+    {"exvertus__test_track.rpp", 44, 151, 0},
+    {"lordB8r__Untitled.rpp", 1, 0, 0},
+    {"shadowflower64__YARG.rpp", 23, 512, 36},
+    {"shreyasgune__jettisoned_stepstones.rpp", 5, 600, 9},
+    {"shreyasgune__redDworf.rpp", 1, 2533, 1},
+};
+
+TEST_F(ContainerBReaderFixtureTest, MIDIItemsReadWithTheirNotes) {
+    for (const auto& facts : midiFacts) {
+        SCOPED_TRACE(facts.file);
+        const RPPProject project = read(facts.file);
+        std::size_t items = 0;
+        std::size_t notes = 0;
+        std::int64_t unsupported = 0;
+        for (const auto& track : project.tracks) {
+            for (const auto& item : track.items) {
+                if (!item.isMIDI)
+                    continue;
+                ++items;
+                notes += item.midiNotes.size();
+                unsupported += item.midiUnsupportedSysExEventCount;
+                EXPECT_GT(item.midiPPQ, 0);
+                EXPECT_GE(item.midiSourceLengthPPQ, 0);
+                for (const auto& note : item.midiNotes) {
+                    EXPECT_GE(note.lengthPPQ, 1);
+                    EXPECT_GE(note.startPPQ, 0);
+                    EXPECT_LT(note.pitch, 128);
+                    EXPECT_LT(note.channel, 16);
+                }
+            }
+        }
+        EXPECT_EQ(items, facts.items);
+        EXPECT_EQ(notes, facts.notes);
+        EXPECT_EQ(unsupported, facts.unsupported);
+    }
 }
 
 }  // namespace

@@ -203,8 +203,21 @@ TEST(ContainerBReaderTest, SurvivesHostileInput) {
     for (int i = 0; i < 200000; ++i)
         manyTokens += " 1";
     manyTokens += "\n>\n>\n>";
+    std::string deepPlugin =
+        "<REAPER_PROJECT 0.1 x\n<TRACK\n<FXCHAIN\n<VST \"VST: a\" a 0 \"\" 1<x>\n";
+    std::string deepLongMessage = "<REAPER_PROJECT 0.1 x\n<TRACK\n<ITEM\n<SOURCE MIDI\n<X 0 0\n";
+    for (int i = 0; i < 100000; ++i) {
+        deepPlugin += "<PARMENV 1\n";
+        deepLongMessage += "<X 0 0\n";
+    }
+    std::string manyEnvelopes = "<REAPER_PROJECT 0.1 x\n<TRACK\n<FXCHAIN\n<JS a\n>\n";
+    for (int i = 0; i < 20000; ++i)
+        manyEnvelopes += "<PARMENV 5:x 0 1\nPT 0 1\n>\n";
     const Case cases[] = {
         {"deep nesting never closed", deepNesting},
+        {"deep nesting inside a plug-in", deepPlugin},
+        {"deep nesting inside a long MIDI message", deepLongMessage},
+        {"one parameter enveloped many times", manyEnvelopes},
         {"deep nesting closed", deepClosed},
         {"one very long unterminated quote", longLine},
         {"huge numbers",

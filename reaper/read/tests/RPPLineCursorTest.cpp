@@ -7,53 +7,92 @@
 #include <vector>
 
 #include "core/log/ConversionCancellationToken.hpp"
+#include "reaper/read/RPPTokenizer.hpp"
 
 namespace mavrelund {
 namespace {
 
-std::vector<std::string_view> repeatedLines(std::string_view line, std::size_t count) {
-    return std::vector<std::string_view>(count, line);
+std::string repeatedLines(std::string_view line, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            text += '\n';
+        text += line;
+    }
+    return text;
 }
 
 TEST(RPPLineCursorTest, ChecksTheTokenOnlyAtMultiplesOf256) {
-    const auto lines = repeatedLines("  X  ", 600);
+    const std::string text = repeatedLines("  X  ", 600);
     ConversionCancellationToken token;
+    RPPLineCursor cursor(text, &token);
+    EXPECT_EQ(cursor.takeLine(), "X");
     token.cancel();
-    RPPLineCursor cursor(lines, &token, 1);
     for (std::size_t i = 1; i < 256; ++i)
         EXPECT_EQ(cursor.takeLine(), "X");
     EXPECT_THROW(cursor.takeLine(), ConversionCancellationError);
 
-    RPPLineCursor untokened(lines, nullptr, 256);
-    EXPECT_EQ(untokened.takeLine(), "X");
+    RPPLineCursor untokened(text);
+    for (std::size_t i = 0; i < 600; ++i)
+        EXPECT_EQ(untokened.takeLine(), "X");
+    EXPECT_TRUE(untokened.atEnd());
+}
+
+// The cursor cuts the same lines as splitLines, at every newline character.
+TEST(RPPLineCursorTest, TakesTheLinesThatSplitLinesCuts) {
+    const std::string texts[] = {
+        "",
+        "one",
+        "a\nb",
+        "a\n",
+        "\n\n",
+        "a\r\nb\rc\vd\fe",
+        "long line without a break, more than eight bytes\nnext",
+        "\xC2\x85x\xE2\x80\xA8y\xE2\x80\xA9z\xE2\x80\xAAw",
+        "caf\xC3\xA9 line \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\n\xC2\x85",
+        std::string("nul\0inside\n12345678\n", 21),
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        std::vector<std::string> taken;
+        RPPLineCursor cursor(text);
+        while (!cursor.atEnd())
+            taken.emplace_back(cursor.takeLine());
+        std::vector<std::string> expected;
+        for (const auto line : ContainerBReader::splitLines(text))
+            expected.emplace_back(ContainerBReader::trimLine(line));
+        EXPECT_EQ(taken, expected);
+        EXPECT_EQ(cursor.position(), expected.size());
+    }
 }
 
 TEST(RPPLineCursorTest, SkipCountsDepthAndStopsAfterItsCloser) {
     struct Case {
         const char* name;
-        std::vector<std::string_view> lines;
+        std::string text;
         std::size_t stopsAt;
     };
     const Case cases[] = {
-        {"flat", {"A", " > ", "NEXT"}, 2},
-        {"nested", {"<B", "<C", ">", ">", ">", "NEXT"}, 5},
-        {"closer with text is not a closer", {"> x", ">>", ">", "NEXT"}, 3},
-        {"never closed", {"<B", ">"}, 2},
-        {"empty", {}, 0},
+        {"flat", "A\n > \nNEXT", 2},
+        {"nested", "<B\n<C\n>\n>\n>\nNEXT", 5},
+        {"closer with text is not a closer", "> x\n>>\n>\nNEXT", 3},
+        {"never closed", "<B\n>", 2},
+        {"empty", "", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RPPLineCursor cursor(c.lines);
+        RPPLineCursor cursor(c.text);
         ContainerBReader::skipBlock(cursor);
         EXPECT_EQ(cursor.position(), c.stopsAt);
     }
 }
 
 TEST(RPPLineCursorTest, LongSkippedBlocksNoticeCancellation) {
-    auto lines = repeatedLines("<DEEPER", 300);
+    const std::string text = repeatedLines("<DEEPER", 300);
     ConversionCancellationToken token;
+    RPPLineCursor cursor(text, &token);
+    cursor.takeLine();
     token.cancel();
-    RPPLineCursor cursor(lines, &token, 1);
     EXPECT_THROW(ContainerBReader::skipBlock(cursor), ConversionCancellationError);
     EXPECT_EQ(cursor.position(), 256u);
 }

@@ -18,7 +18,7 @@ class RPPTestLines {
                           const ConversionCancellationToken* cancellation = nullptr)
         : text_(std::move(text)),
           lines_(ContainerBReader::splitLines(text_)),
-          cursor_(lines_, cancellation) {}
+          cursor_(text_, cancellation) {}
     RPPTestLines(const RPPTestLines&) = delete;
     RPPTestLines& operator=(const RPPTestLines&) = delete;
 

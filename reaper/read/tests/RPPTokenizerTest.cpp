@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,57 @@ TEST(RPPTokenizerTest, KeepsQuotesInsideTokens) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(asStrings(ContainerBReader::tokenize(c.line)), c.tokens);
+    }
+}
+
+// The rule, one byte at a time, as a reference for the tokenizer's quicker roads.
+Strings referenceTokens(std::string_view line) {
+    Strings tokens;
+    std::string token;
+    bool inToken = false;
+    char openQuote = 0;
+    for (const char c : line) {
+        if (openQuote == 0 && (c == ' ' || c == '\t')) {
+            if (inToken)
+                tokens.push_back(token);
+            token.clear();
+            inToken = false;
+            continue;
+        }
+        inToken = true;
+        token += c;
+        if (openQuote != 0) {
+            if (c == openQuote)
+                openQuote = 0;
+        } else if (c == '"' || c == '\'' || c == '`') {
+            openQuote = c;
+        }
+    }
+    if (inToken)
+        tokens.push_back(token);
+    return tokens;
+}
+
+TEST(RPPTokenizerTest, AgreesWithTheByteWiseRuleOnRandomLines) {
+    std::mt19937 random(99);
+    const std::string alphabet = "  \t\t\"'`ab01.-{}<>";
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 90);
+    std::vector<std::string_view> tokens;
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        const int n = length(random);
+        // Half the lines hold no quote, the form most project lines have.
+        const bool plain = round % 2 == 0;
+        for (int i = 0; i < n; ++i) {
+            char c = alphabet[pick(random)];
+            if (plain && (c == '"' || c == '\'' || c == '`'))
+                c = 'x';
+            line += c;
+        }
+        SCOPED_TRACE(line);
+        ContainerBReader::tokenize(line, tokens);
+        ASSERT_EQ(asStrings(tokens), referenceTokens(line));
     }
 }
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace mavrelund {
 namespace {
@@ -104,6 +108,47 @@ TEST(RPPValuesTest, RealsReadLikeTheCLocale) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(realValue(c.token), c.value);
+    }
+}
+
+// Short decimals take a quicker road than the general conversion; both must give the same
+// correctly rounded double, bit for bit.
+TEST(RPPValuesTest, ShortDecimalsRoundLikeTheGeneralConversion) {
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> length(1, 17);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::vector<std::string> tokens = {"0",
+                                       "0.",
+                                       "-0",
+                                       "+7",
+                                       "0.1",
+                                       "0.3",
+                                       "1.5",
+                                       "2.675",
+                                       "9007199254740993",
+                                       "123456789012345",
+                                       "0.000000000000001",
+                                       "99999999999999.9"};
+    for (int round = 0; round < 20000; ++round) {
+        std::string token = round % 3 == 0 ? "-" : "";
+        const int digits = length(random);
+        const int point = std::uniform_int_distribution<int>(0, digits)(random);
+        for (int i = 0; i < digits; ++i) {
+            if (i == point && i > 0)
+                token += '.';
+            token += static_cast<char>('0' + digit(random));
+        }
+        tokens.push_back(token);
+    }
+    for (const auto& token : tokens) {
+        SCOPED_TRACE(token);
+        const std::string_view digits =
+            token.starts_with('+') ? std::string_view(token).substr(1) : std::string_view(token);
+        double expected = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), expected);
+        const auto value = realValue(token);
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(expected));
     }
 }
 
