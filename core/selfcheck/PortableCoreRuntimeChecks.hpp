@@ -14,6 +14,8 @@
 
 namespace mavrelund {
 
+struct QVXSession;
+
 // Checks of the core's portable facilities on built-in, Windows-flavoured fixtures: the QVX
 // encoding reaches a byte-identical fixed point across a decode, media paths take their
 // portable normal form, and raw DEFLATE inflates a known vector. Nothing in the application
@@ -115,6 +117,14 @@ Bytes checkQVXFixedPoint(const Session& fixture, const Encode& encode, const Dec
     }
     return canonical;
 }
+
+// The fixture session: the default session at 48 kHz, 24 bit, 25 fps, a -3 dB pan law, one
+// tempo point of 120 bpm and one meter point of 4/4.
+QVXSession fixtureSession();
+
+// The three checks in order against the production serializer, path normal form and raw
+// DEFLATE, stopping at the first that fails. Errors of the serializer pass through unwrapped.
+Evidence run();
 
 // The three checks in order, stopping at the first that fails, and their evidence.
 template <class Session, class Encode, class Decode>

@@ -1,5 +1,7 @@
 #include "core/selfcheck/PortableCoreRuntimeChecks.hpp"
 
+#include "core/model/QVXSession.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -206,6 +208,18 @@ TEST(PortableCoreRuntimeChecks, ErrorsCompareAndHashByCaseWithTheirTexts) {
         set.insert(Checks::RuntimeCheckError(errorCase));
     }
     EXPECT_EQ(set.size(), 3u);
+}
+
+// The production run over the real serializer, path normal form and inflater.
+TEST(PortableCoreRuntimeChecks, ProductionRunHolds) {
+    const Checks::Evidence evidence = Checks::run();
+    EXPECT_EQ(evidence.qvxVersion, 3);
+    EXPECT_EQ(evidence.qvxBytes, static_cast<std::int64_t>(evidence.canonicalQVX.size()));
+    EXPECT_EQ(evidence.inflatedBytes, 22);
+    const std::string document(evidence.canonicalQVX.begin(), evidence.canonicalQVX.end());
+    // The audio folder is carried with its backslash escaped once.
+    EXPECT_NE(document.find(R"("audioDir" : "C:\\MavrelundAudio")"), std::string::npos) << document;
+    EXPECT_NE(document.find(R"("sampleRate" : 48000)"), std::string::npos) << document;
 }
 
 }  // namespace
