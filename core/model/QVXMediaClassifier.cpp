@@ -1,5 +1,7 @@
 #include "core/model/QVXMediaClassifier.hpp"
 
+#include "platform/text/TextCase.hpp"
+
 #include <algorithm>
 
 namespace mavrelund::QVXMediaClassifier {
@@ -53,11 +55,7 @@ std::string fileExtension(std::string_view path) {
     const std::size_t dot = component.rfind('.');
     if (dot == std::string::npos || dot == 0)
         return {};
-    std::string extension = component.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return extension;
+    return Text::lowercased(std::string_view(component).substr(dot + 1));
 }
 
 bool isMediaPath(std::string_view path) {

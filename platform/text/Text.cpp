@@ -1,9 +1,11 @@
 #include "platform/text/Text.hpp"
 
+#include "platform/text/TextCase.hpp"
 #include "platform/text/TextError.hpp"
 
 #include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
+#include <unicode/casemap.h>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
@@ -302,6 +304,26 @@ bool isValidUTF8(std::string_view text) {
         at += static_cast<std::size_t>(step);
     }
     return true;
+}
+
+std::string lowercased(std::string_view text) {
+    if (isAscii(text)) {
+        std::string out(text);
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
+        return out;
+    }
+    const WellFormed input(text);
+    std::string out;
+    out.reserve(input.view().size());
+    icu::StringByteSink<std::string> sink(&out);
+    UErrorCode status = U_ZERO_ERROR;
+    // The empty locale is the root: no language-specific rules such as Turkish dotless i.
+    icu::CaseMap::utf8ToLower("", 0, input.piece(), sink, nullptr, status);
+    check(status, "lowercase");
+    return out;
 }
 
 }  // namespace mavrelund::Text

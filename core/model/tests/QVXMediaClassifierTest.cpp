@@ -30,6 +30,8 @@ TEST(QVXMediaClassifier, ExtensionAndKindByName) {
         {"name that ends with a dot", "/x/Mix.", "", false, QVXMediaKind::unknown},
         {"separators only", "//\\", "", false, QVXMediaKind::unknown},
         {"text file", "notes.txt", "txt", false, QVXMediaKind::unknown},
+        {"full Unicode lower-casing (Kelvin sign)", "/v/Scene.M\xE2\x84\xAAV", "mkv", true,
+         QVXMediaKind::video},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 #include "platform/text/Text.hpp"
+#include "platform/text/TextCase.hpp"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,23 @@ TEST(Text, LocalizedStandardCompareOrdersLikeAFileBrowser) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Text::localizedStandardCompare(c.a, c.b), c.expected);
         EXPECT_EQ(Text::localizedStandardCompare(c.b, c.a), -c.expected);
+    }
+}
+
+TEST(Text, LowercasedUsesTheFullRootMapping) {
+    const ConversionCase cases[] = {
+        {"ascii", "Kick.WAV", "kick.wav"},
+        {"latin", "\xC3\x84RGER.Wav", "\xC3\xA4rger.wav"},
+        // The Kelvin sign lowers to a plain k, so "MKV" spelt with it is an ordinary extension.
+        {"kelvin sign", "M\xE2\x84\xAAV", "mkv"},
+        // Root locale: capital I with dot keeps its dot as a combining mark.
+        {"dotted capital I", "\xC4\xB0", "i\xCC\x87"},
+        {"ill-formed", "A\xFF", "a\xEF\xBF\xBD"},
+        {"empty", "", ""},
+    };
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Text::lowercased(c.input), c.expected);
     }
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mavrelund::Text {
+
+// The full Unicode lower-case mapping of the root locale ("ÄRGER" -> "ärger", the Kelvin
+// sign -> "k"), independent of the user's language. Ill-formed UTF-8 sequences become
+// U+FFFD first; errors as for the operations in Text.hpp.
+std::string lowercased(std::string_view text);
+
+}  // namespace mavrelund::Text
