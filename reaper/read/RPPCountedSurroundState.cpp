@@ -52,8 +52,10 @@ std::optional<std::uint32_t> identifierValue(std::string_view prefix) {
         if (const auto value = wholeNumber<std::uint32_t>(unsignedDigits))
             return value;
     }
-    std::string_view signedDigits = prefix.starts_with('+') ? prefix.substr(1) : prefix;
-    const std::size_t firstDigit = signedDigits.starts_with('-') ? 1 : 0;
+    // One sign at most: "+-5" is no number.
+    const bool plus = prefix.starts_with('+');
+    std::string_view signedDigits = plus ? prefix.substr(1) : prefix;
+    const std::size_t firstDigit = !plus && signedDigits.starts_with('-') ? 1 : 0;
     if (firstDigit >= signedDigits.size() || !isDigit(signedDigits[firstDigit]))
         return std::nullopt;
     if (const auto value = wholeNumber<std::int32_t>(signedDigits))

@@ -47,6 +47,14 @@ class FXChainReader {
                     readParameterEnvelope(line);
                 } else {
                     skipBlock(cursor_);
+                    // REAPER writes a "BYPASS" line right before every plug-in it declares, so
+                    // a block that takes up pending flags declares a plug-in of a kind that
+                    // gets no slot (CLAP, a container). The settings and envelopes after it are
+                    // that plug-in's and must not land on the slot before it.
+                    if (pendingBypass_) {
+                        pendingBypass_.reset();
+                        unkeptPluginOpen_ = true;
+                    }
                 }
                 continue;
             }
@@ -86,6 +94,7 @@ class FXChainReader {
         result_.wets.emplace_back();
         result_.states.push_back(readPluginBody(cursor_));
         pendingBypass_.reset();
+        unkeptPluginOpen_ = false;
     }
 
     void readBypass() {
@@ -102,7 +111,7 @@ class FXChainReader {
     }
 
     void readSlotSetting(std::string_view key) {
-        if (tokens_.size() < 2 || slotCount() == 0)
+        if (tokens_.size() < 2 || slotCount() == 0 || unkeptPluginOpen_)
             return;
         const std::size_t slot = slotCount() - 1;
         if (key == "FXID") {
@@ -121,7 +130,7 @@ class FXChainReader {
         Tokens t = tokenize(line.substr(1));
         const std::int64_t parameter = envelopeParameterIndex(t);
         RPPEnvelopeReading reading = parseEnvelope(cursor_);
-        if (parameter < 0 || slotCount() == 0)
+        if (parameter < 0 || slotCount() == 0 || unkeptPluginOpen_)
             return;
         const std::size_t slot = slotCount() - 1;
 
@@ -166,6 +175,8 @@ class FXChainReader {
     FXChainParseResult result_;
     Tokens tokens_;
     std::optional<RPPFXBypass> pendingBypass_;
+    // A plug-in without a slot was declared after the last slot.
+    bool unkeptPluginOpen_ = false;
 };
 
 }  // namespace

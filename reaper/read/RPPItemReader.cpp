@@ -54,21 +54,13 @@ class ItemReader {
         const std::string_view key = t[0];
         const std::size_t n = t.size();
         if (key == "POSITION") {
-            if (n >= 2)
-                setReal(t[1], item_.position);
+            setReal(t, 1, item_.position);
         } else if (key == "LENGTH") {
-            if (n >= 2)
-                setReal(t[1], item_.length);
+            setReal(t, 1, item_.length);
         } else if (key == "SNAPOFFS") {
-            if (n >= 2) {
-                if (const auto value = realValue(t[1]))
-                    item_.snapoffs = *value;
-            }
+            setReal(t, 1, item_.snapoffs);
         } else if (key == "BEAT") {
-            if (n >= 2) {
-                if (const auto value = integerValue(t[1]))
-                    item_.beatMode = *value;
-            }
+            setInteger(t, 1, item_.beatMode);
         } else if (key == "LOOP") {
             if (n >= 2) {
                 if (const auto value = integerValue(t[1]))
@@ -90,10 +82,7 @@ class ItemReader {
         } else if (key == "YPOS") {
             readYPos(t);
         } else if (key == "COMP") {
-            if (n >= 3) {
-                if (const auto value = integerValue(t[2]))
-                    item_.activeTakeIndex = *value;
-            }
+            setInteger(t, 2, item_.activeTakeIndex);
         } else if (key == "FADE_NEW_PARAMETERS") {
             item_.fadeNewParameters = true;
         } else if (key == "FADEIN") {
@@ -135,11 +124,6 @@ class ItemReader {
         }
     }
 
-    static void setReal(std::string_view token, double& field) {
-        if (const auto value = realValue(token))
-            field = *value;
-    }
-
     void readColor(const Tokens& t) {
         if (t.size() < 2)
             return;
@@ -152,9 +136,7 @@ class ItemReader {
     }
 
     void readYPos(const Tokens& t) {
-        if (t.size() < 2)
-            return;
-        setReal(t[1], item_.ypos);
+        setReal(t, 1, item_.ypos);
         if (t.size() < 3)
             return;
         const auto y = realValue(t[1]);

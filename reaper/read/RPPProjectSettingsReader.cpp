@@ -26,27 +26,6 @@ constexpr std::size_t recordingConfigLimit = 65536;
 constexpr std::int64_t groupCount = 128;
 constexpr double twoTo63 = 9223372036854775808.0;
 
-void setInteger(const Tokens& t, std::size_t index, std::int64_t& field) {
-    if (index < t.size()) {
-        if (const auto value = integerValue(t[index]))
-            field = *value;
-    }
-}
-
-void setInteger(const Tokens& t, std::size_t index, std::optional<std::int64_t>& field) {
-    if (index < t.size()) {
-        if (const auto value = integerValue(t[index]))
-            field = *value;
-    }
-}
-
-void setReal(const Tokens& t, std::size_t index, double& field) {
-    if (index < t.size()) {
-        if (const auto value = realValue(t[index]))
-            field = *value;
-    }
-}
-
 void readGroupName(const Tokens& t, RPPProject& project) {
     if (t.size() == 3) {
         const auto index = integerValue(t[1]);

@@ -1,5 +1,6 @@
 #include "reaper/read/RPPTokenizer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -11,6 +12,55 @@
 #endif
 
 namespace mavrelund::ContainerBReader {
+
+ShortLineMasks shortLineMasksScalar(std::string_view line) {
+    ShortLineMasks masks;
+    for (std::size_t index = 0; index < line.size() && index < 64; ++index) {
+        const char c = line[index];
+        if (c == ' ' || c == '\t')
+            masks.separators |= std::uint64_t{1} << index;
+        if (c == '"' || c == '\'' || c == '`')
+            masks.hasQuote = true;
+    }
+    return masks;
+}
+
+#if defined(__SSE2__)
+ShortLineMasks shortLineMasksSSE2(std::string_view line) {
+    ShortLineMasks masks;
+    const std::size_t size = std::min<std::size_t>(line.size(), 64);
+    const char* data = line.data();
+    // Sixteen bytes at a time; the last, shorter group is copied out first, so that no byte
+    // beyond the line is ever read (the zero bytes that fill the copy match nothing).
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i doubleQuote = _mm_set1_epi8('"');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    const __m128i backQuote = _mm_set1_epi8('`');
+    int quotes = 0;
+    for (std::size_t index = 0; index < size; index += 16) {
+        __m128i bytes;
+        if (size - index >= 16) {
+            bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + index));
+        } else {
+            char group[16] = {};
+            std::memcpy(group, data + index, size - index);
+            bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group));
+        }
+        const __m128i separator =
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab));
+        const __m128i quote = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, doubleQuote), _mm_cmpeq_epi8(bytes, apostrophe)),
+            _mm_cmpeq_epi8(bytes, backQuote));
+        masks.separators |=
+            static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(separator)))
+            << index;
+        quotes |= _mm_movemask_epi8(quote);
+    }
+    masks.hasQuote = quotes != 0;
+    return masks;
+}
+#endif
 
 namespace {
 
@@ -124,45 +174,15 @@ bool tokenizeShortPlainLine(std::string_view line, std::vector<std::string_view>
     const std::size_t size = line.size();
     if (size == 0 || size > 64)
         return false;
-    const char* data = line.data();
-    std::uint64_t separators = 0;
-    std::uint64_t quotes = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time; the last, shorter group is copied out first, so that no byte
-    // beyond the line is ever read (the zero bytes that fill the copy match nothing).
-    const __m128i space = _mm_set1_epi8(' ');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i doubleQuote = _mm_set1_epi8('"');
-    const __m128i apostrophe = _mm_set1_epi8('\'');
-    const __m128i backQuote = _mm_set1_epi8('`');
-    for (std::size_t index = 0; index < size; index += 16) {
-        __m128i bytes;
-        if (size - index >= 16) {
-            bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + index));
-        } else {
-            char group[16] = {};
-            std::memcpy(group, data + index, size - index);
-            bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group));
-        }
-        const __m128i separator =
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab));
-        const __m128i quote = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, doubleQuote), _mm_cmpeq_epi8(bytes, apostrophe)),
-            _mm_cmpeq_epi8(bytes, backQuote));
-        separators |=
-            static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(separator)))
-            << index;
-        quotes |= static_cast<std::uint64_t>(_mm_movemask_epi8(quote));
-    }
+    const ShortLineMasks masks = shortLineMasksSSE2(line);
 #else
-    for (std::size_t index = 0; index < size; ++index) {
-        separators |= static_cast<std::uint64_t>(isSeparator(data[index])) << index;
-        quotes |= static_cast<std::uint64_t>(isQuote(data[index]));
-    }
+    const ShortLineMasks masks = shortLineMasksScalar(line);
 #endif
-    if (quotes != 0)
+    if (masks.hasQuote)
         return false;
-    std::uint64_t inToken = ~separators;
+    const char* data = line.data();
+    std::uint64_t inToken = ~masks.separators;
     if (size < 64)
         inToken &= (std::uint64_t{1} << size) - 1;
     while (inToken != 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +45,20 @@ std::string_view blockName(std::string_view line);
 // The text from the line's first "{" through its first "}", or empty when either is missing
 // or the "}" comes first.
 std::string_view bracedText(std::string_view line);
+
+// The separators (one bit per byte, the first byte lowest) and whether any quote character
+// stands among the first 64 bytes of a line: the tokenizer's quick road for short plain lines.
+// The SSE2 form exists where the target has SSE2; both are here so that tests can hold them to
+// the same answers.
+struct ShortLineMasks {
+    std::uint64_t separators = 0;
+    bool hasQuote = false;
+
+    bool operator==(const ShortLineMasks&) const = default;
+};
+ShortLineMasks shortLineMasksScalar(std::string_view line);
+#if defined(__SSE2__)
+ShortLineMasks shortLineMasksSSE2(std::string_view line);
+#endif
 
 }  // namespace mavrelund::ContainerBReader

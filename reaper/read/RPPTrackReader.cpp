@@ -18,34 +18,6 @@ using Tokens = std::vector<std::string_view>;
 
 constexpr std::size_t maximumGroupMasks = 25;
 
-void setInteger(const Tokens& t, std::size_t index, std::int64_t& field) {
-    if (index < t.size()) {
-        if (const auto value = integerValue(t[index]))
-            field = *value;
-    }
-}
-
-void setInteger(const Tokens& t, std::size_t index, std::optional<std::int64_t>& field) {
-    if (index < t.size()) {
-        if (const auto value = integerValue(t[index]))
-            field = *value;
-    }
-}
-
-void setReal(const Tokens& t, std::size_t index, double& field) {
-    if (index < t.size()) {
-        if (const auto value = realValue(t[index]))
-            field = *value;
-    }
-}
-
-void setReal(const Tokens& t, std::size_t index, std::optional<double>& field) {
-    if (index < t.size()) {
-        if (const auto value = realValue(t[index]))
-            field = *value;
-    }
-}
-
 // A negative pan law follows the project's; a positive finite one is the track's own; zero,
 // positive infinity and not-a-number change nothing.
 void applyPanLaw(double law, RPPTrack& track) {

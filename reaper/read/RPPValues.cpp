@@ -169,4 +169,36 @@ std::optional<double> realValue(std::string_view token) {
     return negative ? -value : value;
 }
 
+namespace {
+
+template <class Field, class Convert>
+void setFrom(const std::vector<std::string_view>& tokens, std::size_t index, Field& field,
+             Convert convert) {
+    if (index < tokens.size()) {
+        if (const auto value = convert(tokens[index]))
+            field = *value;
+    }
+}
+
+}  // namespace
+
+void setInteger(const std::vector<std::string_view>& tokens, std::size_t index,
+                std::int64_t& field) {
+    setFrom(tokens, index, field, integerValue);
+}
+
+void setInteger(const std::vector<std::string_view>& tokens, std::size_t index,
+                std::optional<std::int64_t>& field) {
+    setFrom(tokens, index, field, integerValue);
+}
+
+void setReal(const std::vector<std::string_view>& tokens, std::size_t index, double& field) {
+    setFrom(tokens, index, field, realValue);
+}
+
+void setReal(const std::vector<std::string_view>& tokens, std::size_t index,
+             std::optional<double>& field) {
+    setFrom(tokens, index, field, realValue);
+}
+
 }  // namespace mavrelund::ContainerBReader

@@ -226,6 +226,27 @@ TEST_F(ContainerBReaderFixtureTest, StretchMarkerGroupsOfTwoNumbersAreRead) {
     EXPECT_GT(markers, withMarkers);
 }
 
+// The file was cut off inside the source block of the last item of its last track: the read
+// still succeeds, every block open at the cut ends there with what it had read, and only that
+// item's take record is missing, its item-level values kept.
+TEST_F(ContainerBReaderFixtureTest, TruncatedProjectKeepsWhatWasReadBeforeTheCut) {
+    const RPPProject project = read("LazyBone2017__project.rpp");
+    ASSERT_EQ(project.tracks.size(), 14u);
+    const RPPTrack& last = project.tracks.back();
+    ASSERT_FALSE(last.items.empty());
+    const RPPItem& cut = last.items.back();
+    EXPECT_EQ(cut.name, "tears dont fall complete.mp3");
+    EXPECT_EQ(cut.sourceFile, "D:\\Downloads\\tears dont fall complete.mp3");
+    EXPECT_EQ(cut.iguid, "{12A37501-DDF8-42CF-AFF5-CAB8386933B1}");
+    EXPECT_DOUBLE_EQ(cut.position, 0.78947368421053);
+    EXPECT_EQ(cut.length, 255.0);
+    EXPECT_TRUE(cut.takes.empty());
+    EXPECT_EQ(cut.takeCount, 1);
+    // Every item before it closed normally and kept its takes.
+    for (std::size_t i = 0; i + 1 < last.items.size(); ++i)
+        EXPECT_FALSE(last.items[i].takes.empty()) << i;
+}
+
 // REAPER 6.69 writes four numbers per stretch marker group; only groups of two or three are
 // taken, so these lines are reported as malformed and yield no markers.
 TEST_F(ContainerBReaderFixtureTest, StretchMarkerGroupsOfFourNumbersAreReportedMalformed) {
@@ -397,6 +418,22 @@ TEST_F(ContainerBReaderFixtureTest, TrackChainsKeepNamesCaptionsPresetsAndBypass
     EXPECT_EQ(reaEQ->inputPins, 2);
     EXPECT_EQ(reaEQ->outputPins, 2);
     EXPECT_EQ(reaEQ->chunk.size(), 205u);
+}
+
+// A CLAP plug-in follows a Kontakt instance in the same chain; its FX identifier and preset
+// belong to it and leave the Kontakt slot's own alone.
+TEST_F(ContainerBReaderFixtureTest, SettingsOfPluginsWithoutASlotStayWithThem) {
+    const RPPProject project = read("shreyasgune__jettisoned_stepstones.rpp");
+    const RPPTrack* chain = nullptr;
+    for (const auto& track : project.tracks) {
+        if (!track.fxOpenLines.empty() &&
+            track.fxOpenLines.back().find("Kontakt 4") != std::string::npos) {
+            chain = &track;
+            break;
+        }
+    }
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->fxIDs.back(), "{03448928-01CA-4265-9573-DEB4D943150B}");
 }
 
 // MIDI items of the ordinary tracks (frozen items are passed over with their block), their

@@ -147,6 +147,25 @@ TEST(RPPFXChainReaderTest, OtherKindsGetNoSlotAndSettingsGoToTheLastSlot) {
     EXPECT_EQ(chain.presetNames, (std::vector<std::string>{"My preset", ""}));
 }
 
+// A plug-in of a kind without a slot (CLAP, a container) comes with its own "BYPASS" line, and
+// its settings and envelopes stay with it instead of landing on the slot declared before it.
+TEST(RPPFXChainReaderTest, SettingsOfAPluginWithoutASlotStayWithIt) {
+    const FXChainParseResult chain = readChain(
+        "BYPASS 0 0 0\n<VST \"VST: a\" a 0 \"\" 1<x>\n>\nPRESETNAME Kept\nFXID {A}\n"
+        "BYPASS 1 0 0\n<CLAP \"CLAPi: c\" c \"\"\n  <STATE\n  >\n>\n"
+        "PRESETNAME Other\nFXID {C}\nWET 0.5\n<PARMENV 1 0 1\nPT 0 1 0\n>\n"
+        "BYPASS 0 1 0\n<JS b\n>\nFXID {B}\n"
+        "BYPASS 1 1\n<CONTAINER Container \"\"\n  BYPASS 0 0\n  <JS inner\n  >\n>\nFXID {D}\n>");
+    expectParallel(chain);
+    EXPECT_EQ(chain.pluginNames, (std::vector<std::string>{"VST: a", "b"}));
+    EXPECT_EQ(chain.fxids, (std::vector<std::string>{"{A}", "{B}"}));
+    EXPECT_EQ(chain.presetNames, (std::vector<std::string>{"Kept", ""}));
+    EXPECT_EQ(chain.wets, (std::vector<std::optional<double>>{std::nullopt, std::nullopt}));
+    EXPECT_EQ(chain.bypass, (std::vector<RPPFXBypass>{{false, false}, {false, true}}));
+    EXPECT_TRUE(chain.parmEnvs[0].empty());
+    EXPECT_TRUE(chain.parmEnvInactive.empty());
+}
+
 TEST(RPPFXChainReaderTest, ReadsParameterEnvelopeLines) {
     struct Case {
         const char* name;

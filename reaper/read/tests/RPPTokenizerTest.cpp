@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +149,169 @@ TEST(RPPTokenizerTest, AgreesWithTheByteWiseRuleOnRandomLines) {
         ASSERT_EQ(asStrings(tokens), referenceTokens(line));
     }
 }
+
+// Newline characters and space separators as byte sequences, longest first, for the byte-wise
+// references below.
+const std::string_view newlineSequences[] = {"\xE2\x80\xA8", "\xE2\x80\xA9", "\xC2\x85", "\n",
+                                             "\v",           "\f",           "\r"};
+const std::string_view spaceSequences[] = {"\xE1\x9A\x80",
+                                           "\xE2\x80\x80",
+                                           "\xE2\x80\x81",
+                                           "\xE2\x80\x82",
+                                           "\xE2\x80\x83",
+                                           "\xE2\x80\x84",
+                                           "\xE2\x80\x85",
+                                           "\xE2\x80\x86",
+                                           "\xE2\x80\x87",
+                                           "\xE2\x80\x88",
+                                           "\xE2\x80\x89",
+                                           "\xE2\x80\x8A",
+                                           "\xE2\x80\xAF",
+                                           "\xE2\x81\x9F",
+                                           "\xE3\x80\x80",
+                                           "\xC2\xA0",
+                                           " ",
+                                           "\t"};
+
+std::size_t sequenceAt(std::string_view text, std::size_t at,
+                       std::span<const std::string_view> sequences) {
+    for (const auto sequence : sequences) {
+        if (text.substr(at).starts_with(sequence))
+            return sequence.size();
+    }
+    return 0;
+}
+
+Strings referenceLines(std::string_view text) {
+    Strings lines;
+    std::string line;
+    for (std::size_t at = 0; at < text.size();) {
+        if (const std::size_t n = sequenceAt(text, at, newlineSequences); n != 0) {
+            lines.push_back(line);
+            line.clear();
+            at += n;
+        } else {
+            line += text[at++];
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+std::string referenceTrim(std::string_view line) {
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        if (const std::size_t n = sequenceAt(line, 0, spaceSequences); n != 0) {
+            line.remove_prefix(n);
+            changed = true;
+        }
+        for (const auto sequence : spaceSequences) {
+            if (line.ends_with(sequence)) {
+                line.remove_suffix(sequence.size());
+                changed = true;
+                break;
+            }
+        }
+    }
+    return std::string(line);
+}
+
+// Pieces of text that exercise the word-at-a-time scans: newline characters and look-alikes that
+// share their lead bytes, space separators, plain bytes and bytes with the high bit set.
+std::string randomText(std::mt19937& random, int pieces) {
+    static const std::string_view alphabet[] = {"a",
+                                                "b",
+                                                "0",
+                                                " ",
+                                                "\t",
+                                                "\n",
+                                                "\r",
+                                                "\v",
+                                                "\f",
+                                                "\x0E",
+                                                "\x09",
+                                                std::string_view("\0", 1),
+                                                "\xC2",
+                                                "\xC2\x85",
+                                                "\xC2\xA0",
+                                                "\xC2\x84",
+                                                "\xE2",
+                                                "\xE2\x80",
+                                                "\xE2\x80\xA8",
+                                                "\xE2\x80\xA9",
+                                                "\xE2\x80\xAA",
+                                                "\xE2\x80\x83",
+                                                "\xE3\x80\x80",
+                                                "\xC3\xA9",
+                                                "\xFF",
+                                                "abcdefgh",
+                                                "        "};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(alphabet) - 1);
+    std::string text;
+    for (int i = 0; i < pieces; ++i)
+        text += alphabet[pick(random)];
+    return text;
+}
+
+TEST(RPPTokenizerTest, LinesAndTrimmingAgreeWithTheByteWiseRuleOnRandomText) {
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> pieces(0, 60);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = randomText(random, pieces(random));
+        SCOPED_TRACE(::testing::PrintToString(text));
+        const Strings expected = referenceLines(text);
+        ASSERT_EQ(asStrings(ContainerBReader::splitLines(text)), expected);
+        for (const auto& line : expected)
+            ASSERT_EQ(std::string(ContainerBReader::trimLine(line)), referenceTrim(line));
+    }
+}
+
+TEST(RPPTokenizerTest, ShortLineMasksMarkSeparatorsAndQuotes) {
+    struct Case {
+        const char* name;
+        std::string line;
+        ContainerBReader::ShortLineMasks masks;
+    };
+    const Case cases[] = {
+        {"empty", "", {0, false}},
+        {"separators", "a b\tc", {0b01010, false}},
+        {"each quote", "a'", {0, true}},
+        {"back quote", "`", {0, true}},
+        {"double quote late", std::string(63, 'x') + "\"", {0, true}},
+        {"only the first 64 bytes", std::string(64, 'x') + " \"", {0, false}},
+        {"last of 64 bytes", std::string(63, 'x') + " ", {std::uint64_t{1} << 63, false}},
+        {"zero and high bytes are no separators", std::string("\0\xA0\xFF", 3), {0, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ContainerBReader::shortLineMasksScalar(c.line), c.masks);
+    }
+}
+
+#if defined(__SSE2__)
+// The vector form against the byte-wise one, over every byte value and every group length.
+TEST(RPPTokenizerTest, VectorShortLineMasksAgreeWithTheScalarOnes) {
+    std::mt19937 random(64);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> common(0, 5);
+    std::uniform_int_distribution<std::size_t> length(0, 70);
+    for (int round = 0; round < 50000; ++round) {
+        std::string line(length(random), ' ');
+        for (char& c : line) {
+            // Mostly the bytes that matter, with any byte in between.
+            static constexpr char marked[] = {' ', '\t', '"', '\'', '`'};
+            const int pick = common(random);
+            c = pick < 5 ? marked[pick] : static_cast<char>(byte(random));
+            if (round % 3 == 0 && (c == '"' || c == '\'' || c == '`'))
+                c = 'x';
+        }
+        SCOPED_TRACE(::testing::PrintToString(line));
+        ASSERT_EQ(ContainerBReader::shortLineMasksSSE2(line),
+                  ContainerBReader::shortLineMasksScalar(line));
+    }
+}
+#endif
 
 TEST(RPPTokenizerTest, ReusedTokenBufferIsClearedFirst) {
     std::vector<std::string_view> tokens;
