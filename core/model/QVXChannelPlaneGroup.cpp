@@ -2,70 +2,23 @@
 
 #include "core/model/QVXError.hpp"
 #include "core/model/QVXFade.hpp"
-#include "platform/json/JSONValue.hpp"
+#include "core/qvxjson/QVXJSONCodecClipFades.hpp"
 #include "platform/json/JSONWriter.hpp"
 #include "platform/text/Text.hpp"
 #include "platform/text/TextKey.hpp"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cmath>
-#include <cstdio>
 #include <map>
-#include <type_traits>
 
 namespace mavrelund {
 namespace {
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <class T>
-JSONValue fadeMemberValue(const T& value) {
-    if constexpr (std::is_same_v<T, double>) {
-        if (!std::isfinite(value))
-            throw QVXError::nonFiniteValue();
-        return JSONValue(value);
-    } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
-        return JSONValue(value);
-    } else if constexpr (std::is_same_v<T, std::uint64_t>) {
-        // The flags word travels as sixteen lower-case hexadecimal digits.
-        char text[17];
-        std::snprintf(text, sizeof text, "%016" PRIx64, value);
-        return JSONValue(std::string(text));
-    } else if constexpr (std::is_enum_v<T>) {
-        return JSONValue(toRaw(value));
-    } else if constexpr (std::is_integral_v<T>) {
-        return JSONValue(static_cast<long long>(value));
-    } else {
-        return encodeKeyed(value);
-    }
-}
-
-// The fades of a plane as the document carries them: every member under its name, absent
-// optionals left out, written with sorted keys. None when a fade holds a value the
-// document cannot carry (a number that is not finite, text that is not UTF-8); such planes
-// never count as equal.
-std::optional<std::string> encodedFades(const std::vector<QVXFade>& fades) {
+// The fades of a plane in their document form. None when a fade holds a value the document
+// cannot carry (a number that is not finite, text that is not UTF-8); such planes never
+// count as equal.
+std::optional<std::string> encodedFades(const QVXNestedClip& plane) {
     try {
-        JSONArray list;
-        list.reserve(fades.size());
-        for (const QVXFade& fade : fades) {
-            JSONObject object;
-            forEachField(fade, [&](std::string_view label, const auto& member) {
-                using Member = std::remove_cvref_t<decltype(member)>;
-                if constexpr (IsOptional<Member>::value) {
-                    if (member)
-                        object.set(std::string(label), fadeMemberValue(*member));
-                } else {
-                    object.set(std::string(label), fadeMemberValue(member));
-                }
-            });
-            list.push_back(std::move(object));
-        }
-        return JSONWriter::write(JSONValue(std::move(list)));
+        return QVXJSONCodec::encodedClipFades(plane, plane.fades);
     } catch (const QVXError&) {
         return std::nullopt;
     } catch (const JSONWriteError&) {
@@ -103,11 +56,11 @@ bool groupMerges(const std::vector<QVXNestedClip>& planes, std::int64_t maxChann
     }
     if (accept && !accept(planes))
         return false;
-    const std::optional<std::string> firstFades = encodedFades(planes.front().fades);
+    const std::optional<std::string> firstFades = encodedFades(planes.front());
     if (!firstFades)
         return false;
     for (std::size_t i = 1; i < planes.size(); ++i) {
-        if (encodedFades(planes[i].fades) != firstFades)
+        if (encodedFades(planes[i]) != firstFades)
             return false;
     }
     for (std::size_t i = 1; i < planes.size(); ++i) {

@@ -108,7 +108,8 @@ std::uint8_t colorComponent(const JSONValue& value) {
             return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
         }
         case JSONNumber::Kind::unsignedInteger:
-            return 255;  // above the signed range, so far above 255
+            // A tree built in memory may hold small unsigned values too.
+            return static_cast<std::uint8_t>(std::min<std::uint64_t>(*number.asUInt64(), 255));
         case JSONNumber::Kind::floating: {
             const double v = number.asDouble();
             if (!(v > 0))
@@ -203,7 +204,12 @@ std::optional<double> toDouble(const JSONValue* value) {
         return std::nullopt;
     if (const JSONNumber* number = value->getNumber()) {
         // A number read from a document was converted from its decimal text to the nearest
-        // double already; an integer converts to its nearest double here.
+        // double already; an integer converts to its nearest double here. The writer gives
+        // minus zero as "-0", which reads as the integer 0: its sign is in the text alone.
+        if (number->kind() == JSONNumber::Kind::signedInteger && *number->asInt64() == 0 &&
+            !number->text().empty() && number->text().front() == '-') {
+            return -0.0;
+        }
         return number->asDouble();
     }
     if (const bool* flag = value->getBool())
@@ -237,7 +243,7 @@ bool readBool(const JSONValue* value, bool fallback) {
             case JSONNumber::Kind::signedInteger:
                 return *number->asInt64() != 0;
             case JSONNumber::Kind::unsignedInteger:
-                return true;
+                return *number->asUInt64() != 0;
             case JSONNumber::Kind::floating:
                 return number->asDouble() != 0.0;
         }

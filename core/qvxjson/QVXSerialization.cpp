@@ -104,6 +104,10 @@ Decoded readContainer(std::span<const std::uint8_t> data) {
         }
         throw;
     }
+    // A document is an object or an array at the top; a lone number, string or literal is
+    // not JSON text the reader accepts here.
+    if (!root.isObject() && !root.isArray())
+        throw JSONReadError(JSONReadError::Kind::invalidValue, 0);
     const JSONObject* document = root.getObject();
     if (document == nullptr)
         throw QVXError::typeMismatch("$", "object");

@@ -1,9 +1,11 @@
 #include "core/qvxjson/QVXSerialization.hpp"
 
+#include "core/qvxshape/QVXWireShape.hpp"
+
 namespace mavrelund::QVXSerialization {
 
-// The wire-shape rules are not in place yet: every document passes, and the lenient decoder
-// takes what it can read.
-void checkWireShape(const JSONObject&, std::int64_t, bool) {}
+void checkWireShape(const JSONObject& session, std::int64_t version, bool checkFolderTree) {
+    QVXWireShape::checkWireShape(session, version, checkFolderTree);
+}
 
 }  // namespace mavrelund::QVXSerialization

@@ -1,4 +1,6 @@
+#include "core/model/QVXError.hpp"
 #include "core/qvxjson/QVXJSONCodec.hpp"
+#include "core/qvxjson/QVXJSONCodecClipFades.hpp"
 
 #include "platform/json/JSONReader.hpp"
 #include "platform/json/JSONWriter.hpp"
@@ -145,6 +147,34 @@ TEST(QVXJSONCodecFade, AnEmptyGeometryIsWrittenWithItsFiveKeys) {
     EXPECT_TRUE(read.frame.empty());
     EXPECT_EQ(read.overlapFraction, 0.5);
     EXPECT_EQ(read.interpolation, "linear");
+}
+
+TEST(QVXJSONCodecFade, ClipFadesDependOnTheFadesAlone) {
+    QVXFade fade;
+    fade.direction = "fade_out";
+    fade.duration = 480;
+    QVXNestedClip first;
+    first.name = "Dialog.L";
+    QVXNestedClip second;
+    second.name = "Dialog.R";
+    second.start = 96000;
+    const std::string bytes = Codec::encodedClipFades(first, {fade});
+    EXPECT_EQ(bytes, Codec::encodedClipFades(second, {fade}));
+    EXPECT_EQ(bytes.find("Dialog"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\"fades\""), std::string::npos) << bytes;
+
+    QVXFade longer = fade;
+    longer.duration = 481;
+    EXPECT_NE(bytes, Codec::encodedClipFades(first, {longer}));
+
+    QVXFade unwritable = fade;
+    unwritable.shape = std::numeric_limits<double>::infinity();
+    try {
+        Codec::encodedClipFades(first, {unwritable});
+        FAIL() << "an infinite shape was written";
+    } catch (const QVXError& error) {
+        EXPECT_EQ(error.errorCase(), QVXError::Case::nonFiniteValue);
+    }
 }
 
 }  // namespace

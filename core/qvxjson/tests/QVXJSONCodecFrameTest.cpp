@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -71,6 +73,18 @@ TEST(QVXJSONCodecReaders, ReadBoolTakesTruthOfNumbersAndBooleansOnly) {
     EXPECT_TRUE(Codec::readBool(JSONObject{}, "v", true));
 }
 
+TEST(QVXJSONCodecReaders, SmallUnsignedNumbersBuiltInMemoryReadByValue) {
+    // Trees built in memory may hold unsigned numbers of any size, not only those above the
+    // signed range that a document gives.
+    const auto unsignedNumber = [](std::uint64_t value) { return JSONValue(JSONNumber(value)); };
+    const JSONObject zero{{"v", unsignedNumber(0)}};
+    EXPECT_FALSE(Codec::readBool(zero, "v", true));
+    EXPECT_TRUE(Codec::readBool(JSONObject{{"v", unsignedNumber(2)}}, "v", false));
+    const JSONObject color{
+        {"v", JSONArray{unsignedNumber(0), unsignedNumber(7), unsignedNumber(300)}}};
+    EXPECT_EQ(Codec::readColor(color, "v"), (QVXColor{0, 7, 255}));
+}
+
 TEST(QVXJSONCodecReaders, ReadObjectArrayIsAllOrNothing) {
     EXPECT_EQ(Codec::readObjectArray(holding("[{}, 5]"), "v").size(), 0u);
     EXPECT_EQ(Codec::readObjectArray(holding("[]"), "v").size(), 0u);
@@ -108,6 +122,15 @@ TEST(QVXJSONCodecReaders, ReadDoubleFollowsTheDecimalText) {
     // The nearest double of a 64-bit integer that a double cannot hold exactly.
     EXPECT_EQ(Codec::readDouble(holding("9007199254740993"), "v"), 9007199254740992.0);
     EXPECT_EQ(Codec::readDouble(JSONObject{}, "v"), std::nullopt);
+    // Minus zero is written "-0"; its sign survives the read.
+    for (const char* zero : {"-0", "-0.0", "-0e3"}) {
+        SCOPED_TRACE(zero);
+        const std::optional<double> value = Codec::readDouble(holding(zero), "v");
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(*value, 0.0);
+        EXPECT_TRUE(std::signbit(*value));
+    }
+    EXPECT_FALSE(std::signbit(*Codec::readDouble(holding("0"), "v")));
 }
 
 TEST(QVXJSONCodecReaders, ReadIntegerConvertsByTheRequestedWidth) {

@@ -237,7 +237,8 @@ QVXTrack fullTrack() {
     track.volume = std::vector<QVXVolumePoint>{{0, -6.5, 0}, {100, minusInfinity, 1}};
     track.volumeStatic = minusInfinity;
     track.muteStatic = false;
-    track.midiVolume = std::vector<QVXMIDIVolumePoint>{{0, 90.5}, {10, 100}};
+    // Minus zero is written "-0"; it has to read back with its sign for the bytes to repeat.
+    track.midiVolume = std::vector<QVXMIDIVolumePoint>{{0, 90.5}, {10, 100}, {20, -0.0}};
     track.midiVolumeStatic = QVXMIDIVolumeStatic{100, 0.5};
     track.midiLinkChannel = 2;
     track.panBalance = true;
@@ -462,6 +463,346 @@ TEST(QVXJSONCodecRoundTrip, EveryCarriedFieldSurvivesByteIdentically) {
         expectFieldsEqual(session, decoded);
         EXPECT_EQ(decoded.tracks, session.tracks);
     }
+}
+
+// The keys of an encoded object, sorted.
+std::vector<std::string> keysOf(const JSONValue* value) {
+    std::vector<std::string> keys;
+    if (value == nullptr || !value->isObject())
+        return {"(not an object)"};
+    for (const JSONObject::Member& member : *value->getObject())
+        keys.push_back(member.first);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> keys) {
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// Element `index` of the array under `key`.
+const JSONValue* elementOf(const JSONValue* value, std::string_view key, std::size_t index = 0) {
+    const JSONValue* array = value != nullptr ? value->find(key) : nullptr;
+    if (array == nullptr || !array->isArray() || array->getArray()->size() <= index)
+        return nullptr;
+    return &(*array->getArray())[index];
+}
+
+const JSONValue* memberOf(const JSONValue* value, std::string_view key) {
+    return value != nullptr ? value->find(key) : nullptr;
+}
+
+TEST(QVXJSONCodecRoundTrip, FullyPopulatedObjectsWriteExactlyTheirKeys) {
+    // A misspelt key survives a round trip through the codec alone; the key lists of the
+    // document format catch it.
+    const JSONValue session(Codec::encodeSession(fullSession()));
+    const JSONValue* track = elementOf(&session, "tracks");
+    const JSONValue* clip = elementOf(track, "clips");
+    const JSONValue* fade = elementOf(clip, "fades");
+    const JSONValue* curves = memberOf(fade, "crossfadeCurves");
+    const JSONValue* curve = memberOf(curves, "outgoing");
+    const JSONValue* geometry = memberOf(curve, "geometry");
+    const JSONValue* sourceCurves = memberOf(fade, "sourceTransitionCurves");
+    const JSONValue* alternatives = memberOf(clip, "alternatives");
+    const JSONValue* stretch = memberOf(clip, "stretchAlgorithm");
+    const JSONValue* pitch = memberOf(clip, "pitchState");
+    const JSONValue* timeCurve = memberOf(clip, "sourceTimeCurve");
+    const JSONValue* owner = memberOf(track, "steinbergUnresolvedInsertOwner");
+
+    struct Case {
+        const char* name;
+        const JSONValue* object;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"session",
+         &session,
+         {"sourceApp",
+          "sourceContainer",
+          "sourceFormat",
+          "ptVersion",
+          "ptProduct",
+          "ptPlatform",
+          "originIsProTools",
+          "nextActivationGroupID",
+          "rppDefaultPitchMode",
+          "sampleRate",
+          "useProjectSampleRate",
+          "bitDepth",
+          "sampleEncoding",
+          "interleaved",
+          "panDepthDB",
+          "masterVolumeDb",
+          "hasRoutingData",
+          "clipDefaultColorMode",
+          "ptxClipColorCodingRaw",
+          "ptxTrackColorCodingRaw",
+          "showComments",
+          "lengthSeconds",
+          "frameRate",
+          "feetFramesRate",
+          "unmappedFrameRateCode",
+          "tempoChangesOnWholeSamples",
+          "projectTimebaseMode",
+          "mainTimeScale",
+          "transportTimeScale",
+          "transportFollowsRuler",
+          "additionalRulers",
+          "secondaryRulerShowsParentTime",
+          "tempoMap",
+          "tempoMapEnabled",
+          "manualTempoBPM",
+          "meterMap",
+          "startTcSeconds",
+          "barDisplayOffset",
+          "poolReadFailures",
+          "audioAbsPaths",
+          "pathOverrides",
+          "mediaPathOverrides",
+          "tracks",
+          "sourceReadIssues",
+          "sourceInsertReadDiagnostics"}},
+        {"frame rate", memberOf(&session, "frameRate"), {"num", "den", "drop"}},
+        {"feet and frames rate", memberOf(&session, "feetFramesRate"), {"num", "den"}},
+        {"tempo point", elementOf(&session, "tempoMap"), {"tick", "bpm", "linear"}},
+        {"meter point", elementOf(&session, "meterMap"), {"tick", "bar", "num", "denom"}},
+        {"ruler", elementOf(&session, "additionalRulers"), {"kind", "color"}},
+        {"track",
+         track,
+         {"id",
+          "name",
+          "kind",
+          "format",
+          "stretchAlgorithm",
+          "isProjectMaster",
+          "mainOutputPool",
+          "mainChannelCopy",
+          "ownedBusId",
+          "output",
+          "outputBusId",
+          "mainOutputDisconnected",
+          "extraOutputs",
+          "extraOutputBusIds",
+          "outputEdges",
+          "input",
+          "inputBusId",
+          "inputDisconnected",
+          "color",
+          "colorIntent",
+          "active",
+          "hidden",
+          "solo",
+          "soloSafe",
+          "isTickBased",
+          "timebaseMode",
+          "mutedTopPolicy",
+          "automationMode",
+          "automationTrim",
+          "automationModeRaw",
+          "panLaw",
+          "volume",
+          "volumeStatic",
+          "muteStatic",
+          "midiVolume",
+          "midiVolumeStatic",
+          "midiLinkChannel",
+          "panBalance",
+          "panStaticL",
+          "panStaticR",
+          "panStaticBesideLane",
+          "steinbergUnresolvedInsertOwner",
+          "midiChannel",
+          "playlists",
+          "activePlaylistIndex",
+          "notes",
+          "childTrackIDs",
+          "folderOpen",
+          "clips",
+          "midiClips",
+          "midiPlaylists",
+          "playlistTimebase",
+          "typeRaw",
+          "formatRaw",
+          "isTickBasedRaw",
+          "fromOrderedTracks",
+          "isRoutingFolder",
+          "playlistOrder"}},
+        {"main output pool", memberOf(track, "mainOutputPool"), {"channels", "roles"}},
+        {"main channel copy",
+         memberOf(track, "mainChannelCopy"),
+         {"sourceStart", "sourceWidth", "destinationChannels"}},
+        {"track pan law", memberOf(track, "panLaw"), {"mode", "depthDB"}},
+        {"static MIDI volume", memberOf(track, "midiVolumeStatic"), {"value", "steinbergAnchor"}},
+        {"unresolved insert owner",
+         owner,
+         {"reason", "attributeWire", "sourceOwnerReceipt", "ownerContentOffset",
+          "attributeWireOffset", "positionRoster"}},
+        {"position entry", elementOf(owner, "positionRoster"), {"index", "attributeWire", "state"}},
+        {"output edge",
+         elementOf(track, "outputEdges"),
+         {"bus", "busId", "isMain", "gain", "pan", "muted", "preFader", "preFX", "sourceStart",
+          "sourceWidth", "destinationStart", "destinationWidth", "polarityInverted"}},
+        {"playlist", elementOf(track, "playlists"), {"name", "clips", "timebaseMode"}},
+        {"MIDI playlist", elementOf(track, "midiPlaylists"), {"name", "clips", "timebaseMode"}},
+        {"clip",
+         clip,
+         {"name",
+          "sourceFile",
+          "sourcePoolID",
+          "sourceEventID",
+          "playlistName",
+          "start",
+          "end",
+          "sourceIn",
+          "exactStartSamples",
+          "exactEndSamples",
+          "exactSourceInSamples",
+          "exactSourceDurationSamples",
+          "syncOffsetSamples",
+          "exactSyncOffsetSamples",
+          "tickPosition",
+          "timebaseMode",
+          "muted",
+          "loop",
+          "overlapMode",
+          "playbackPriority",
+          "color",
+          "colorIntent",
+          "chanTargetLane",
+          "chanSourceStart",
+          "chanSourceCount",
+          "gainDB",
+          "gainBreakpoints",
+          "exactGainBreakpoints",
+          "fades",
+          "playRate",
+          "preservePitch",
+          "pitchSemis",
+          "sourceTimeCurve",
+          "stretchAlgorithm",
+          "pitchState",
+          "steinbergMusicalMode",
+          "clipPan",
+          "assembly",
+          "authoredWindow",
+          "alternatives",
+          "sourceLane",
+          "compFreshness",
+          "rppFadeInFields",
+          "rppFadeOutFields",
+          "rppFadeNewParameters",
+          "rppPlayRateFields"}},
+        {"assembly",
+         memberOf(clip, "assembly"),
+         {"id", "memberIndex", "memberCount", "start", "end", "gainDB", "gainBreakpoints"}},
+        {"authored window",
+         memberOf(clip, "authoredWindow"),
+         {"start", "end", "sourceIn", "layer", "owner", "exactStartSamples", "exactEndSamples",
+          "exactSourceInSamples", "exactSourceDurationSamples", "syncOffsetSamples",
+          "exactSyncOffsetSamples", "tickPosition", "fades"}},
+        {"alternatives", alternatives, {"activeTakeIndex", "takes"}},
+        {"take",
+         elementOf(alternatives, "takes"),
+         {"id", "name", "origin", "sourceToken", "sourceLane", "clip"}},
+        {"stretch algorithm", stretch, {"character", "native"}},
+        {"stretch native part",
+         memberOf(stretch, "native"),
+         {"family", "identifier", "numbers", "texts"}},
+        {"pitch state", pitch, {"active", "native"}},
+        {"pitch native part", memberOf(pitch, "native"), {"family", "values"}},
+        {"source time curve",
+         timeCurve,
+         {"sourceStartFrame", "exactSourceStartFrame", "positionIsTicks", "points"}},
+        {"source time point",
+         elementOf(timeCurve, "points", 1),
+         {"sourceFrameOffset", "position", "exactSourceFrameOffset", "exactPosition"}},
+        {"fade",
+         fade,
+         {"direction", "start", "duration", "sourceIndex", "crossfadeSide", "curveSlope", "shape",
+          "curvature", "rppFamily", "nativeCurveSlot", "sourceTransitionCurves", "crossfadeMid",
+          "crossfadeCurves", "exactDurationSamples", "steinbergCrossfadeFlags", "crossfadeForm",
+          "presetType", "region"}},
+        {"crossfade curves", curves, {"linkMode", "outgoing", "incoming"}},
+        {"fade curve",
+         curve,
+         {"startFraction", "endTrimFraction", "shape", "curvature", "curvatureIsKnown",
+          "curveSlope", "rppFamily", "geometry"}},
+        {"unity curve", memberOf(curves, "incoming"), {"unity"}},
+        {"geometry",
+         geometry,
+         {"startSamples", "endSamples", "interpolation", "points", "frame", "overlapFraction"}},
+        {"geometry point", elementOf(geometry, "points"), {"positionSamples", "value"}},
+        {"transition source curves", sourceCurves, {"outgoing", "incoming"}},
+        {"source curve",
+         memberOf(sourceCurves, "outgoing"),
+         {"family", "curvature", "rawFields", "newParameters"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keysOf(c.object), sorted(c.keys));
+    }
+}
+
+TEST(QVXJSONCodecRoundTrip, ElementWiseDecodingOfAFullSessionMatchesTheWholeObject) {
+    // The streaming reader takes these sections out of the session object and hands their
+    // elements over one at a time, in document order.
+    const JSONObject whole = Codec::encodeSession(fullSession());
+    const QVXSession expected = Codec::decodeSession(whole);
+    const char* streamed[] = {"buses",       "poolFiles",        "poolClips", "midiSources",
+                              "tracks",      "tempoMap",         "meterMap",  "markers",
+                              "markerLanes", "additionalRulers", "groups",    "hardwarePaths",
+                              "videoClips"};
+    JSONObject rest = whole;
+    for (const char* section : streamed)
+        rest.erase(section);
+    QVXSession session = Codec::decodeSession(rest);
+    for (const JSONObject::Member& member : whole) {
+        if (std::find_if(std::begin(streamed), std::end(streamed), [&](const char* section) {
+                return member.first == section;
+            }) == std::end(streamed)) {
+            continue;
+        }
+        for (const JSONValue& element : *member.second.getArray())
+            Codec::appendSessionElement(member.first, element, session);
+    }
+    expectFieldsEqual(expected, session);
+    EXPECT_EQ(session.tracks, expected.tracks);
+    EXPECT_EQ(JSONWriter::write(Codec::encodeSession(session)), JSONWriter::write(whole));
+}
+
+// Adds a member of an unknown key to every object of the tree but the maps whose keys are
+// data.
+void addUnknownKeys(JSONValue& value) {
+    if (JSONArray* array = value.getArray()) {
+        for (JSONValue& element : *array)
+            addUnknownKeys(element);
+    } else if (JSONObject* object = value.getObject()) {
+        static const std::vector<std::string_view> dataMaps = {
+            "poolReadFailures", "audioAbsPaths", "pathOverrides", "mediaPathOverrides",
+            "playlistTimebase", "numbers",       "texts"};
+        JSONObject rewritten;
+        for (const JSONObject::Member& member : *object) {
+            JSONValue child = member.second;
+            if (!listed(member.first, dataMaps))
+                addUnknownKeys(child);
+            rewritten.set(member.first, std::move(child));
+        }
+        rewritten.set("zzFutureKey", JSONObject{{"nested", JSONArray{1, "two", nullptr}}});
+        *object = std::move(rewritten);
+    }
+}
+
+TEST(QVXJSONCodecRoundTrip, UnknownKeysAnywhereAreIgnored) {
+    const JSONValue whole(Codec::encodeSession(fullSession()));
+    JSONValue withUnknown = whole;
+    addUnknownKeys(withUnknown);
+    ASSERT_NE(withUnknown, whole);
+    const QVXSession expected = Codec::decodeSession(*whole.getObject());
+    const QVXSession decoded = Codec::decodeSession(*withUnknown.getObject());
+    expectFieldsEqual(expected, decoded);
+    EXPECT_EQ(decoded.tracks, expected.tracks);
+    EXPECT_EQ(JSONWriter::write(Codec::encodeSession(decoded)), JSONWriter::write(whole));
 }
 
 TEST(QVXJSONCodecRoundTrip, FieldsSettleAfterOneRound) {

@@ -1,6 +1,7 @@
 #include "core/qvxjson/QVXSerialization.hpp"
 
 #include "core/qvxjson/QVXJSONCodec.hpp"
+#include "core/qvxjson/QVXJSONCodecFamilies.hpp"
 #include "platform/json/JSONReader.hpp"
 #include "platform/json/JSONWriter.hpp"
 
@@ -197,6 +198,10 @@ TEST(QVXSerialization, ContainerProblemsAreReportedInOrder) {
         bytes(R"({"qvx":3.0,"session":{},"extra":[1,2],"audioDir":"/a"})"));
     EXPECT_EQ(decoded.audioDir, "/a");
     EXPECT_THROW(QVXSerialization::decode(bytes("{\"qvx\":3,")), JSONReadError);
+    for (const char* fragment : {"5", "\"qvx\"", "true", "null"}) {
+        SCOPED_TRACE(fragment);
+        EXPECT_THROW(QVXSerialization::decode(bytes(fragment)), JSONReadError);
+    }
 }
 
 TEST(QVXSerialization, NonFiniteNumbersAreRefusedBeforeWriting) {
@@ -241,6 +246,41 @@ TEST(QVXSerialization, ClipNestingIsBounded) {
     EXPECT_EQ(read.errorCase(), QVXError::Case::invalidValue);
     EXPECT_EQ(read.path(), "$.session");
     EXPECT_EQ(read.reason(), "clips nest deeper than 64 levels");
+}
+
+TEST(QVXSerialization, TheDeepestLegitimateDocumentReadsBack) {
+    // Takes at the clip nesting bound, with a sampled crossfade curve in the deepest clip:
+    // the JSON nesting bound of the reader leaves room for everything a writer makes.
+    QVXNestedClip clip;
+    clip.end = 10;
+    QVXFade fade;
+    fade.direction = "fade_in";
+    fade.duration = 10;
+    QVXFadeCurve curve;
+    curve.geometry = QVXFadeGeometry{0, 10, "linear", {{0, 0}, {10, 1}}, {}, std::nullopt};
+    fade.crossfadeCurves = QVXCrossfadeCurves{"none", curve, curve};
+    clip.fades = {fade};
+    for (int level = 1; level < 64; ++level) {
+        QVXTake take;
+        take.id = "take";
+        take.clip = clip;
+        QVXNestedClip outer;
+        outer.end = 10;
+        outer.alternatives = QVXClipAlternatives{{take}, 0};
+        clip = outer;
+    }
+    QVXSession session = sessionWithTrack();
+    session.tracks[0].clips = {clip};
+    // The model checks refuse takes within takes, so the bounds are met before them: read
+    // the written document as the container reader does, up to the session decoder.
+    const Bytes document = QVXSerialization::writeContainer(session, std::nullopt, true);
+    const JSONValue tree = JSONReader::parse(
+        text(document), JSONReadOptions{.maxDepth = QVXJSONCodec::detail::maxDocumentDepth});
+    QVXJSONCodec::detail::Context context;
+    const QVXSession decoded =
+        QVXJSONCodec::detail::decodeSession(*tree.find("session")->getObject(), context);
+    EXPECT_FALSE(context.nestingExceeded);
+    EXPECT_EQ(decoded.tracks[0].clips[0], clip);
 }
 
 TEST(QVXSerialization, JSONNestingIsBounded) {

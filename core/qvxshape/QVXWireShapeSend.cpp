@@ -1,0 +1,119 @@
+// A track's sends: bus sends and plug-in input (side-chain) sends, with their mixer controls.
+
+#include "core/qvxshape/QVXWireShape.hpp"
+
+namespace mavrelund::QVXWireShape {
+namespace {
+
+bool isWhiteSpaceOrNewline(char32_t c) {
+    switch (c) {
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x20:
+        case 0x85:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
+            return true;
+        default:
+            return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+// Whether the UTF-8 text holds anything besides Unicode white space and line breaks.
+bool isBlank(std::string_view text) {
+    std::size_t index = 0;
+    while (index < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[index]);
+        std::size_t length = 1;
+        char32_t c = lead;
+        if (lead >= 0xF0) {
+            length = 4;
+            c = lead & 0x07;
+        } else if (lead >= 0xE0) {
+            length = 3;
+            c = lead & 0x0F;
+        } else if (lead >= 0xC0) {
+            length = 2;
+            c = lead & 0x1F;
+        }
+        if (index + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[index + k]) & 0x3F);
+        if (!isWhiteSpaceOrNewline(c))
+            return false;
+        index += length;
+    }
+    return true;
+}
+
+void checkRangedInteger(const JSONObject& object, std::string_view key, const std::string& path,
+                        std::int64_t minimum, std::int64_t maximum) {
+    const std::string memberAt = memberPath(path, key);
+    if (const auto value = checkInteger(find(object, key), memberAt, false))
+        checkIntegerRange(*value, minimum, maximum, memberAt);
+}
+
+}  // namespace
+
+void checkPluginInputEndpoint(const JSONObject& send, const JSONValue& endpointValue,
+                              const std::string& sendPath, const std::string& endpointPath) {
+    const JSONObject& endpoint = requireObject(&endpointValue, endpointPath);
+    static constexpr const char* busRule =
+        "plug-in input sends require an empty bus name and no destination bus ID";
+    if (send.contains("destinationBusId"))
+        failValue(sendPath, busRule);
+    const Value bus = find(send, "bus");
+    const std::string* busName = bus != nullptr ? bus->getString() : nullptr;
+    if (busName == nullptr || !busName->empty())
+        failValue(sendPath, busRule);
+    if (endpoint.contains("ownerTrackOrdinal") || endpoint.contains("ownerTrackIdentity")) {
+        failValue(endpointPath,
+                  "legacy positional plug-in input owners are not part of this schema");
+    }
+    for (std::string_view key : {"ownerTrackID", "insertInstanceID"}) {
+        const std::string memberAt = memberPath(endpointPath, key);
+        if (isBlank(*checkStringValue(find(endpoint, key), memberAt, true)))
+            failValue(memberAt, "must not be empty");
+    }
+    const std::string slotPath = memberPath(endpointPath, "insertSlot");
+    checkIntegerRange(*checkInteger(find(endpoint, "insertSlot"), slotPath, true), 0, 15, slotPath);
+    const std::string inputPath = memberPath(endpointPath, "inputIndex");
+    checkIntegerRange(*checkInteger(find(endpoint, "inputIndex"), inputPath, true), 0, 255,
+                      inputPath);
+}
+
+void checkSendObject(const JSONObject& send, const std::string& path, std::int64_t version) {
+    checkString(find(send, "bus"), memberPath(path, "bus"), true);
+    const std::string busIdPath = memberPath(path, "destinationBusId");
+    if (const auto id = checkInteger(find(send, "destinationBusId"), busIdPath, false))
+        checkPositiveInteger(*id, busIdPath);
+    if (const Value endpoint = find(send, "destinationPluginInput"))
+        checkPluginInputEndpoint(send, *endpoint, path, memberPath(path, "destinationPluginInput"));
+    checkRangedInteger(send, "slot", path, 0, 9);
+    for (std::string_view key : {"preFader", "preFX", "active", "muted", "panBalance"})
+        checkBoolean(find(send, key), memberPath(path, key));
+    checkTogglePoints(find(send, "mute"), memberPath(path, "mute"));
+    checkGainPoints(find(send, "volume"), memberPath(path, "volume"), false);
+    if (const Value gain = find(send, "volumeStatic"))
+        checkGainOrSilence(*gain, memberPath(path, "volumeStatic"));
+    checkRangedInteger(send, "panStaticL", path, -100, 100);
+    checkRangedInteger(send, "panStaticR", path, -100, 100);
+    checkIntegerPoints(find(send, "pan"), memberPath(path, "pan"), -100, 100);
+    checkIntegerPoints(find(send, "panR"), memberPath(path, "panR"), -100, 100);
+    checkFlatPanSourceState(find(send, "panSourceState"), memberPath(path, "panSourceState"),
+                            version);
+    checkInactiveAutomation(find(send, "inactiveAutomation"),
+                            memberPath(path, "inactiveAutomation"));
+    checkSurroundPanObject(find(send, "surround"), memberPath(path, "surround"));
+}
+
+}  // namespace mavrelund::QVXWireShape
