@@ -2,6 +2,7 @@
 
 #include "core/model/QVXBus.hpp"
 #include "core/model/QVXClipDefaultColorMode.hpp"
+#include "core/model/QVXConversionNotice.hpp"
 #include "core/model/QVXFrameRate.hpp"
 #include "core/model/QVXGroup.hpp"
 #include "core/model/QVXHardwarePath.hpp"
@@ -26,6 +27,7 @@
 #include "platform/HashCombine.hpp"
 #include "platform/text/TextKey.hpp"
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -34,9 +36,15 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace mavrelund {
+
+struct TrackDataOptions;
 
 // The whole session of the session model: everything a reader carries across from a source
 // and everything a target writer needs. A plain value; copying a session copies all of it.
@@ -194,8 +202,163 @@ struct QVXSession {
     bool canHoistMasterTrackInserts(std::int64_t trackIndex) const;
     // Moves the routed master track's inserts to `masterInserts` when that is allowed.
     void hoistMasterTrackInserts();
+
+    // ---- Tempo, meter and lookups ----
+
+    // The pickup (upbeat) bar that the first meter point implies.
+    struct PickupAnalysis {
+        std::int64_t tick = 0;
+        std::int64_t bar = 0;
+        std::int64_t num = 0;
+        std::int64_t denom = 0;
+        std::int64_t pickupTicks = 0;
+        // 0 when the pickup cannot be written as a signature.
+        std::int64_t pickupNum = 0;
+        std::int64_t pickupDenom = 0;
+        // The pickup exists but no denominator up to 16 fits it.
+        bool unrepresentable = false;
+        // No pickup bar; every other field is 0.
+        bool none = true;
+
+        bool operator==(const PickupAnalysis&) const = default;
+    };
+
+    // The tempo of the earliest tempo point when usable, else `tempo` when usable, else 120.
+    double initialTempo() const;
+    // `manualTempoBPM` when the tempo map is switched off and the manual tempo is usable.
+    double effectiveInitialTempo() const;
+    // The stored map, or one fixed point when the tempo map is switched off.
+    std::vector<QVXTempoPoint> effectiveTempoMap() const;
+    // Products that do not fit 64 bits give no pickup.
+    PickupAnalysis pickupAnalysis() const;
+    std::vector<QVXMeterPoint> meterMapWithPickup(bool keepUnrepresentable) const;
+    bool pickupIsWithinOneSample() const;
+    std::optional<std::int64_t> unrepresentablePickupTicks() const;
+    // The depth of a depthDB pan law; writing none clears the pan law.
+    std::optional<double> panLawDepthDB() const;
+    void setPanLawDepthDB(std::optional<double> depth);
+    // The first MIDI source whose id is exactly `id`.
+    std::optional<QVXMIDISource> midiSource(std::string_view id) const;
+
+    // ---- Audio clip visits ----
+
+    // Every audio clip (track clips, playlists, audio alternatives, then non-MIDI pool
+    // clips; members and takes at any depth), as copies, last pushed first.
+    void forEachAudioClip(const std::function<void(const QVXNestedClip&)>& body) const;
+    // Every audio clip in place, list by list, breadth first within a list. Changes the body
+    // makes to a clip's members or take clips are replaced when the tree is put back.
+    void updateEachAudioClip(const std::function<void(QVXNestedClip&)>& body);
+
+    // ---- Source read issues and their notices ----
+
+    // The issues whose pool clip (when they name one) the session still has.
+    std::vector<QVXSourceReadIssue> liveSourceReadIssues() const;
+    std::vector<QVXConversionNotice> sourceReadNotices() const;
+    std::vector<QVXConversionNotice> sourceReadNotices(UserMessageTarget target) const;
+    std::vector<QVXConversionNotice> poolReadFailureNotices() const;
+    std::optional<QVXConversionNotice> poolReadFailureNotice(const std::string& source) const;
+    // Everything the readers left to tell for `target`: the pool read failures, then the
+    // read issues and insert read diagnostics of the session after the plug-in input passes.
+    std::vector<QVXConversionNotice> readNotices(UserMessageTarget target) const;
+
+    // ---- Pool-only and retained media (target: a format code such as "RPP") ----
+
+    std::vector<QVXConversionNotice> poolOnlyMIDINotices(std::string_view target) const;
+    std::vector<QVXPoolFile> poolOnlyAudioFiles() const;
+    std::vector<QVXConversionNotice> poolOnlyAudioNotices(std::string_view target) const;
+    std::vector<QVXConversionNotice> poolOnlyVideoNotices(std::string_view target) const;
+    std::vector<QVXConversionNotice> poolOnlyMIDIFileNotices() const;
+    std::vector<QVXConversionNotice> retainedItemNotices(
+        const std::set<std::string>& keeping) const;
+    std::vector<std::string> poolOnlyMIDIMessages(std::string_view target) const;
+    std::vector<std::string> poolOnlyAudioMessages(std::string_view target) const;
+    std::vector<std::string> poolOnlyVideoMessages(std::string_view target) const;
+
+    // ---- Media names and identity checks ----
+
+    // The lower-cased name, and without its extension too when that is an audio extension.
+    static std::set<std::string> mediaNameKeys(std::string_view name);
+    std::set<std::string> ambiguousAudioMediaNames() const;
+    std::set<std::string> ambiguousVideoMediaNames() const;
+    std::vector<std::string> poolNameCollisionProblems() const;
+    std::vector<std::string> steinbergMediaIdentityProblems() const;
+    std::vector<std::string> ptxMediaIdentityProblems() const;
+    std::vector<std::string> mediaIdentityProblems(std::string_view target) const;
+    // Throw QVXMediaIdentityError when there are problems.
+    void validateMediaIdentity(std::string_view target) const;
+    void validatePTXMediaIdentity() const;
+
+    // ---- Take flattening, session notices, timebases ----
+
+    std::vector<std::string> takeFlatteningNotes(std::string_view targetName) const;
+    std::vector<std::string> offlineMediaNotices(std::string_view target) const;
+    std::vector<std::string> samplerStateNotices(std::string_view target) const;
+    std::vector<std::string> unmappedFrameRateTexts(std::string_view label) const;
+    std::vector<QVXConversionNotice> frameRateNotices(UserMessageTarget target) const;
+    std::vector<std::pair<std::int64_t, std::string>> tempoRampNotices(
+        std::string_view target) const;
+
+    // One report entry of a track whose timebase behaviour a target loses.
+    struct TimebaseEntry {
+        std::string track;
+        std::string message;
+        UserMessage presentation;
+
+        bool operator==(const TimebaseEntry&) const = default;
+    };
+    std::vector<TimebaseEntry> validateTimebases(std::string_view target) const;
+
+    // ---- Queries for targets ----
+
+    std::vector<QVXFadeGeometry> crossfadeCurveGeometries() const;
+    QVXSession removingSourceIssues(
+        const std::unordered_set<QVXInsertReportOwner>& omittedInserts,
+        const std::unordered_map<QVXSourceIssueCopy,
+                                 std::vector<std::optional<QVXInsertReportOwner>>>& details) const;
+
+    // ---- Duplicate pool names ----
+
+    // The order in which clashing pool files keep their names: present on disk first, then
+    // not declared offline, then pool position.
+    struct DuplicateOrderKey {
+        bool missing = false;
+        bool declaredOffline = false;
+        std::int64_t index = 0;
+
+        auto operator<=>(const DuplicateOrderKey&) const = default;
+    };
+    DuplicateOrderKey duplicateOrderKey(std::int64_t poolFileIndex) const;
+    // Gives every audio pool file that shares its display name with another source a new
+    // name (base + "-" + n) and points the clips that play it at the new name.
+    void disambiguateDuplicatePoolNames();
+
+    // ---- Passes before a target writes ----
+
+    // Removes the excluded tracks and repairs what pointed at them; returns the removed
+    // selection owners.
+    std::set<std::string> applyTrackExclusion(const TrackDataOptions& options);
+    // The user's track-data switches applied to the whole session: excluded and skipped
+    // tracks go first, then whatever a switched-off kind of data consists of is removed or
+    // reset, and the pool is pruned last. Returns the removed selection owners. Never fails.
+    std::set<std::string> applyTrackData(const TrackDataOptions& options);
+    // The pool after filtering: clip rules on the pool clips and, with unused pool items
+    // switched off, only the media some track still plays; with clips and media switched off,
+    // no pool at all. `trimPathMaps` also narrows the path maps to the kept files. Source
+    // read issues of pool clips that are gone are dropped. Never fails.
+    void prunePool(const TrackDataOptions& options, bool trimPathMaps = false);
+    // Keeps the pool files and MIDI sources that some track plays and drops every pool clip.
+    void removeUnusedPoolItems(bool trimPathMaps);
+    // Cuts shared crossfades to the media both clips have; lengths by pool id, in samples.
+    void clampCrossfadesToMedia(const std::map<std::string, std::int64_t>& mediaLengths);
+    // Leaves out clips whose source window starts at or past the end of their media.
+    std::optional<QVXConversionNotice> omitClipsPastMediaEnd(
+        const std::map<std::string, double>& mediaLengths);
 };
 MAVRELUND_FIELDS(QVXSession::Identity, trackID, direction, start, duration)
+MAVRELUND_FIELDS(QVXSession::PickupAnalysis, tick, bar, num, denom, pickupTicks, pickupNum,
+                 pickupDenom, unrepresentable, none)
+MAVRELUND_FIELDS(QVXSession::TimebaseEntry, track, message, presentation)
+MAVRELUND_FIELDS(QVXSession::DuplicateOrderKey, missing, declaredOffline, index)
 MAVRELUND_FIELDS(QVXSession, sourceApp, sourceContainer, sourceFormat, rppDefaultPitchMode,
                  nextActivationGroupID, sampleRate, useProjectSampleRate,
                  tempoChangesOnWholeSamples, bitDepth, sampleEncoding, frameRate,

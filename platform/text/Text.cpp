@@ -306,11 +306,15 @@ bool isValidUTF8(std::string_view text) {
     return true;
 }
 
-std::string lowercased(std::string_view text) {
+namespace {
+
+std::string caseMapped(std::string_view text, bool upper) {
     if (isAscii(text)) {
         std::string out(text);
         for (char& c : out) {
-            if (c >= 'A' && c <= 'Z')
+            if (upper && c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            else if (!upper && c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c - 'A' + 'a');
         }
         return out;
@@ -321,9 +325,22 @@ std::string lowercased(std::string_view text) {
     icu::StringByteSink<std::string> sink(&out);
     UErrorCode status = U_ZERO_ERROR;
     // The empty locale is the root: no language-specific rules such as Turkish dotless i.
-    icu::CaseMap::utf8ToLower("", 0, input.piece(), sink, nullptr, status);
-    check(status, "lowercase");
+    if (upper)
+        icu::CaseMap::utf8ToUpper("", 0, input.piece(), sink, nullptr, status);
+    else
+        icu::CaseMap::utf8ToLower("", 0, input.piece(), sink, nullptr, status);
+    check(status, upper ? "uppercase" : "lowercase");
     return out;
+}
+
+}  // namespace
+
+std::string lowercased(std::string_view text) {
+    return caseMapped(text, false);
+}
+
+std::string uppercased(std::string_view text) {
+    return caseMapped(text, true);
 }
 
 }  // namespace mavrelund::Text

@@ -10,4 +10,8 @@ namespace mavrelund::Text {
 // U+FFFD first; errors as for the operations in Text.hpp.
 std::string lowercased(std::string_view text);
 
+// The full Unicode upper-case mapping of the root locale ("straße" -> "STRASSE"), on the
+// same terms as `lowercased`.
+std::string uppercased(std::string_view text);
+
 }  // namespace mavrelund::Text

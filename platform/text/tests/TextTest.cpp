@@ -227,6 +227,24 @@ TEST(Text, LowercasedUsesTheFullRootMapping) {
     }
 }
 
+TEST(Text, UppercasedUsesTheFullRootMapping) {
+    const ConversionCase cases[] = {
+        {"ascii", "Kick.wav", "KICK.WAV"},
+        // Full mapping: one letter can become two.
+        {"sharp s",
+         "stra\xC3\x9F"
+         "e",
+         "STRASSE"},
+        // Root locale: a plain i never gains a dot.
+        {"plain i", "i", "I"},
+        {"ill-formed", "a\xFF", "A\xEF\xBF\xBD"},
+    };
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Text::uppercased(c.input), c.expected);
+    }
+}
+
 TEST(Text, SafeFromManyThreads) {
     std::vector<std::thread> threads;
     std::vector<int> failures(8, 0);

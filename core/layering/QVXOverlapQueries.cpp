@@ -1,0 +1,184 @@
+#include "core/layering/QVXOverlapQueries.hpp"
+
+#include "core/layering/QVXClipRelations.hpp"
+
+#include <algorithm>
+
+namespace mavrelund::QVXTrackClips {
+
+namespace {
+
+bool inRange(std::int64_t index, const std::vector<QVXNestedClip>& clips) {
+    return index >= 0 && static_cast<std::uint64_t>(index) < clips.size();
+}
+
+const QVXNestedClip& at(const std::vector<QVXNestedClip>& clips, std::int64_t index) {
+    return clips[static_cast<std::size_t>(index)];
+}
+
+bool pairInRange(const IndexPair& pair, const std::vector<QVXNestedClip>& clips) {
+    return inRange(pair.first, clips) && inRange(pair.second, clips);
+}
+
+bool samePlace(const QVXNestedClip& a, const QVXNestedClip& b) {
+    return a.playlistName == b.playlistName && a.chanTargetLane == b.chanTargetLane;
+}
+
+// The range first ..< last clipped to the list.
+std::pair<std::int64_t, std::int64_t> clipped(std::int64_t first, std::int64_t last,
+                                              const std::vector<QVXNestedClip>& clips) {
+    const auto size = static_cast<std::int64_t>(clips.size());
+    const std::int64_t from = std::clamp<std::int64_t>(first, 0, size);
+    const std::int64_t to = std::clamp<std::int64_t>(last, from, size);
+    return {from, to};
+}
+
+}  // namespace
+
+std::map<Owner, std::vector<std::int64_t>> clipIndicesByOwner(
+    const std::vector<std::int64_t>& indices, const std::vector<QVXNestedClip>& clips) {
+    std::map<Owner, std::vector<std::int64_t>> owners;
+    for (const auto index : indices) {
+        if (!inRange(index, clips))
+            continue;
+        const auto& clip = at(clips, index);
+        owners[Owner{clip.playlistName, clip.chanTargetLane, ""}].push_back(index);
+    }
+    return owners;
+}
+
+bool overlapsNone(const std::vector<QVXNestedClip>& others, const std::vector<QVXNestedClip>& clips,
+                  std::int64_t a) {
+    if (!inRange(a, clips))
+        return true;
+    return std::none_of(others.begin(), others.end(),
+                        [&](const QVXNestedClip& other) { return overlap(other, at(clips, a)); });
+}
+
+bool pairsAllUnmuted(const std::vector<IndexPair>& pairs, const std::vector<QVXNestedClip>& clips) {
+    return std::all_of(pairs.begin(), pairs.end(), [&](const IndexPair& pair) {
+        return pairInRange(pair, clips) && !at(clips, pair.first).muted &&
+               !at(clips, pair.second).muted;
+    });
+}
+
+std::vector<IndexPair> pairsWithoutSharedCrossfade(const std::vector<IndexPair>& pairs,
+                                                   const std::vector<QVXNestedClip>& clips) {
+    std::vector<IndexPair> result;
+    for (const auto& pair : pairs)
+        if (pairInRange(pair, clips) &&
+            !shareCrossfade(at(clips, pair.first), at(clips, pair.second)))
+            result.push_back(pair);
+    return result;
+}
+
+std::vector<IndexPair> simultaneousUnmutedPairs(const std::vector<IndexPair>& pairs,
+                                                const std::vector<QVXNestedClip>& clips) {
+    std::vector<IndexPair> result;
+    for (const auto& pair : pairs) {
+        if (!pairInRange(pair, clips))
+            continue;
+        const auto& a = at(clips, pair.first);
+        const auto& b = at(clips, pair.second);
+        if (!a.muted && !b.muted && soundSimultaneously(a, b))
+            result.push_back(pair);
+    }
+    return result;
+}
+
+bool hasSimultaneousPairWithoutCrossfade(const std::vector<IndexPair>& pairs,
+                                         const std::vector<QVXNestedClip>& clips) {
+    for (const auto& pair : simultaneousUnmutedPairs(pairs, clips))
+        if (!shareCrossfade(at(clips, pair.first), at(clips, pair.second)))
+            return true;
+    return false;
+}
+
+std::vector<std::int64_t> laterOverlappingClipIndices(std::int64_t first, std::int64_t last,
+                                                      std::int64_t d,
+                                                      const std::vector<QVXNestedClip>& clips,
+                                                      bool place) {
+    std::vector<std::int64_t> result;
+    if (!inRange(d, clips))
+        return result;
+    const auto& clipD = at(clips, d);
+    const auto [from, to] = clipped(first, last, clips);
+    for (std::int64_t i = std::max(from, d + 1); i < to; ++i) {
+        const auto& clip = at(clips, i);
+        if (overlap(clip, clipD) && !isSameEventOnOtherLane(clipD, clip) &&
+            (!place || samePlace(clip, clipD)))
+            result.push_back(i);
+    }
+    return result;
+}
+
+std::vector<std::pair<std::int64_t, QVXNestedClip>> clipsExcludingIndices(
+    const std::vector<QVXNestedClip>& clips, const std::vector<std::int64_t>& indices) {
+    std::vector<std::pair<std::int64_t, QVXNestedClip>> result;
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        if (std::find(indices.begin(), indices.end(), static_cast<std::int64_t>(i)) ==
+            indices.end())
+            result.emplace_back(static_cast<std::int64_t>(i), clips[i]);
+    return result;
+}
+
+bool isCoveredByAnotherClip(std::int64_t first, std::int64_t last, std::int64_t b,
+                            const std::vector<QVXNestedClip>& clips) {
+    if (!inRange(b, clips))
+        return false;
+    const auto& clipB = at(clips, b);
+    const auto [from, to] = clipped(first, last, clips);
+    for (std::int64_t i = from; i < to; ++i) {
+        if (i == b)
+            continue;
+        const auto& clip = at(clips, i);
+        if (!samePlace(clip, clipB) || isSameEventOnOtherLane(clipB, clip))
+            continue;
+        if (clip.start > clipB.start || clip.end < clipB.end)
+            continue;
+        const bool sameWindow = clip.start == clipB.start && clip.end == clipB.end;
+        if (!sameWindow && clip.playbackPriority && clipB.playbackPriority &&
+            *clip.playbackPriority < *clipB.playbackPriority)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+bool isWindowCoveredFromAbove(std::int64_t first, std::int64_t last,
+                              const std::vector<QVXNestedClip>& clips, std::int64_t a,
+                              const QVXNestedClip& w) {
+    if (!inRange(a, clips))
+        return false;
+    const auto [from, to] = clipped(first, last, clips);
+    for (std::int64_t i = from; i < to; ++i) {
+        const auto& clip = at(clips, i);
+        if (isBelow(i, a, clips) && clip.start <= w.start && clip.end >= w.end)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::int64_t> clipIndicesByStart(std::int64_t first, std::int64_t last,
+                                             const std::vector<QVXNestedClip>& clips) {
+    const auto [from, to] = clipped(first, last, clips);
+    std::vector<std::int64_t> result;
+    for (std::int64_t i = from; i < to; ++i)
+        result.push_back(i);
+    std::stable_sort(result.begin(), result.end(), [&](std::int64_t x, std::int64_t y) {
+        return at(clips, x).start < at(clips, y).start;
+    });
+    return result;
+}
+
+bool hasPlainClipLayout(const QVXTrack& track) {
+    if (!track.playlists.empty())
+        return false;
+    if (track.alternatives && track.alternatives->identities.size() > 1)
+        return false;
+    return std::none_of(track.clips.begin(), track.clips.end(), [](const QVXNestedClip& clip) {
+        return clip.alternatives || clip.compFreshness || clip.playlistName || clip.chanTargetLane;
+    });
+}
+
+}  // namespace mavrelund::QVXTrackClips

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/model/QVXNestedClip.hpp"
+#include "core/model/QVXTimebaseMode.hpp"
+
+#include <cstdint>
+
+namespace mavrelund {
+
+// Adds to `counter` the clip's own timebase when it diverges from `trackMode`, and each take
+// other than the active one whose clip's timebase diverges (one level of takes only). An
+// absent or inherit mode never diverges.
+void countTimebaseOverrides(const QVXNestedClip& clip, QVXTimebaseMode trackMode,
+                            std::int64_t& counter);
+
+}  // namespace mavrelund
