@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Bytes.hpp"
+#include "platform/FieldList.hpp"
 
 namespace mavrelund {
 
@@ -37,5 +38,8 @@ struct AudioFileInfo {
     // Position of the first sample in samples since midnight, from a Broadcast Wave "bext".
     std::optional<std::uint64_t> bwfTimeReferenceSamples;
 };
+MAVRELUND_FIELDS(AudioFileInfo, filename, durationSamples, sampleRate, channels, bitDepth, hash1,
+                 hash2, fileUUID, diskUMIDHeader, waveFormatTag, channelMask,
+                 bwfTimeReferenceSamples)
 
 }  // namespace mavrelund
