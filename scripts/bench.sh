@@ -6,6 +6,7 @@ build="${MAVRELUND_BENCH_BUILD_DIR:-$root/build-release}"
 
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMAVRELUND_CHECK_HEADERS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+source "$root/scripts/build-jobs.sh"
+cmake --build "$build" --parallel "$jobs"
 cd "$build"
 ctest --output-on-failure --verbose --label-regex bench ${1:+--tests-regex "$1"}

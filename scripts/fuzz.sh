@@ -8,6 +8,7 @@ build="${MAVRELUND_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 "$root/scripts/setup.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMAVRELUND_FUZZ=ON -DMAVRELUND_BENCH=OFF -DMAVRELUND_CHECK_HEADERS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+source "$root/scripts/build-jobs.sh"
+cmake --build "$build" --parallel "$jobs"
 cd "$build"
 ctest --output-on-failure --label-regex fuzz ${1:+--tests-regex "$1"}

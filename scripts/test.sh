@@ -5,13 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${MAVRELUND_BUILD_DIR:-$root/build}"
-# Translation units that include the whole session model need over a gigabyte of compiler
-# memory each, so parallelism follows memory as well as cores (about 2 GiB a job).
-cores="$(nproc)"
-memory_kib="$(awk '/MemTotal/ {print $2}' /proc/meminfo)"
-jobs=$(( memory_kib / (2 * 1024 * 1024) ))
-[ "$jobs" -ge 1 ] || jobs=1
-[ "$jobs" -le "$cores" ] || jobs="$cores"
+source "$root/scripts/build-jobs.sh"
 
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
