@@ -142,14 +142,15 @@ class TreeBuilder {
   public:
     explicit TreeBuilder(std::size_t maxDepth) : maxDepth_(maxDepth) {}
 
-    bool Null() { return push(JSONValue()); }
-    bool Bool(bool value) { return push(JSONValue(value)); }
+    // Values are made in place on the stack: a JSONValue move is not free.
+    bool Null() { return push(nullptr); }
+    bool Bool(bool value) { return push(value); }
     // With numbers read as text these are not called; they complete the handler interface.
-    bool Int(int value) { return push(JSONValue(value)); }
-    bool Uint(unsigned value) { return push(JSONValue(value)); }
-    bool Int64(std::int64_t value) { return push(JSONValue(JSONNumber(value))); }
-    bool Uint64(std::uint64_t value) { return push(JSONValue(JSONNumber(value))); }
-    bool Double(double value) { return push(JSONValue(value)); }
+    bool Int(int value) { return push(value); }
+    bool Uint(unsigned value) { return push(value); }
+    bool Int64(std::int64_t value) { return push(JSONNumber(value)); }
+    bool Uint64(std::uint64_t value) { return push(JSONNumber(value)); }
+    bool Double(double value) { return push(value); }
 
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
         std::optional<JSONNumber> number = JSONNumber::fromText(std::string_view(text, length));
@@ -159,7 +160,7 @@ class TreeBuilder {
         if (number->isFloating() && !std::isfinite(number->asDouble())) {
             return fail(Kind::numberOutOfRange);
         }
-        return push(JSONValue(std::move(*number)));
+        return push(std::move(*number));
     }
 
     // RapidJSON copies strings byte for byte; their encoding is checked here, on the
@@ -168,7 +169,7 @@ class TreeBuilder {
     bool String(const char* text, rapidjson::SizeType length, bool) {
         if (!detail::isValidUTF8(std::string_view(text, length)))
             return failString();
-        return push(JSONValue(std::string(text, length)));
+        return push(std::string_view(text, length));
     }
 
     bool Key(const char* text, rapidjson::SizeType length, bool) {
@@ -206,7 +207,13 @@ class TreeBuilder {
             return fail(Kind::invalidValue);
         std::vector<JSONObject::Member> members;
         members.reserve(count);
-        if (count <= linearLimit) {
+        if (keysAscending(frame, count)) {
+            // Strictly ascending keys are unique: the usual case, as writers sort them.
+            for (std::size_t i = 0; i < count; ++i) {
+                members.emplace_back(std::move(keys_[frame.keyStart + i]),
+                                     std::move(values_[frame.valueStart + i]));
+            }
+        } else if (count <= linearLimit) {
             collectSmall(frame, count, members);
         } else {
             collectLarge(frame, count, members);
@@ -239,8 +246,9 @@ class TreeBuilder {
     // larger ones sort their keys, which keeps hostile objects at n log n.
     static constexpr std::size_t linearLimit = 16;
 
-    bool push(JSONValue&& value) {
-        values_.push_back(std::move(value));
+    template <typename T>
+    bool push(T&& value) {
+        values_.emplace_back(std::forward<T>(value));
         return true;
     }
 
@@ -259,6 +267,24 @@ class TreeBuilder {
     bool failString() {
         failedOnString_ = true;
         return fail(Kind::invalidUTF8);
+    }
+
+    bool keysAscending(const Frame& frame, std::size_t count) const {
+        const std::string* keys = keys_.data() + frame.keyStart;
+        for (std::size_t i = 1; i < count; ++i) {
+            const std::string& previous = keys[i - 1];
+            const std::string& key = keys[i];
+            // The first bytes usually decide; std::string compares bytes as unsigned char.
+            if (!previous.empty() && !key.empty() && previous.front() != key.front()) {
+                if (static_cast<unsigned char>(previous.front()) >
+                    static_cast<unsigned char>(key.front()))
+                    return false;
+                continue;
+            }
+            if (!(previous < key))
+                return false;
+        }
+        return true;
     }
 
     void collectSmall(const Frame& frame, std::size_t count,

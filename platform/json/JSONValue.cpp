@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
@@ -67,17 +68,39 @@ double outOfRangeValue(std::string_view text) {
 
 std::optional<JSONNumber> JSONNumber::fromText(std::string_view text) {
     // Check the JSON grammar: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+    // On the way, gather up to 19 significant digits and the decimal exponent, so that the
+    // common numbers need no second pass.
     std::size_t i = 0;
     const std::size_t n = text.size();
-    if (i < n && text[i] == '-')
+    const bool negative = i < n && text[i] == '-';
+    if (negative)
         ++i;
     if (i >= n)
         return std::nullopt;
+    std::uint64_t mantissa = 0;
+    int mantissaDigits = 0;     // digits in `mantissa`, leading zeros excluded
+    bool mantissaExact = true;  // no non-zero digit was left out of `mantissa`
+    std::int64_t dropped = 0;   // integer digits left out of `mantissa`
+    std::int64_t fraction = 0;  // fraction digits taken into `mantissa`
+    auto take = [&](char c, bool inFraction) {
+        if (mantissaDigits < 19) {
+            if (mantissaDigits > 0 || c != '0')
+                ++mantissaDigits;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            if (inFraction)
+                ++fraction;
+        } else {
+            if (c != '0')
+                mantissaExact = false;
+            if (!inFraction)
+                ++dropped;
+        }
+    };
     if (text[i] == '0') {
         ++i;
     } else if (text[i] >= '1' && text[i] <= '9') {
         while (i < n && isDigit(text[i]))
-            ++i;
+            take(text[i++], false);
     } else {
         return std::nullopt;
     }
@@ -88,24 +111,56 @@ std::optional<JSONNumber> JSONNumber::fromText(std::string_view text) {
         if (i >= n || !isDigit(text[i]))
             return std::nullopt;
         while (i < n && isDigit(text[i]))
-            ++i;
+            take(text[i++], true);
     }
+    std::int64_t exponent = 0;
+    bool exponentSmall = true;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         integral = false;
         ++i;
+        bool exponentNegative = false;
         if (i < n && (text[i] == '+' || text[i] == '-'))
-            ++i;
+            exponentNegative = text[i++] == '-';
         if (i >= n || !isDigit(text[i]))
             return std::nullopt;
-        while (i < n && isDigit(text[i]))
+        while (i < n && isDigit(text[i])) {
+            if (exponent < 1000)
+                exponent = exponent * 10 + (text[i] - '0');
+            else
+                exponentSmall = false;
             ++i;
+        }
+        if (exponentNegative)
+            exponent = -exponent;
     }
     if (i != n)
         return std::nullopt;
 
+    JSONNumber number;
+    // Up to 18 digits always fit int64, and `mantissa` holds them exactly.
+    if (integral && dropped == 0 && mantissaDigits <= 18) {
+        const auto magnitude = static_cast<std::int64_t>(mantissa);
+        number = JSONNumber(negative ? -magnitude : magnitude);
+        number.text_.assign(text);
+        return number;
+    }
+    // Exact in a double on both sides, so one correctly rounded operation gives the
+    // correctly rounded value, as from_chars would.
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const std::int64_t scale = exponent - fraction;
+    if (!integral && mantissaExact && dropped == 0 && exponentSmall &&
+        mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+        double value = static_cast<double>(mantissa);
+        value = scale < 0 ? value / powersOfTen[-scale] : value * powersOfTen[scale];
+        number = JSONNumber(negative ? -value : value);
+        number.text_.assign(text);
+        return number;
+    }
+
     const char* first = text.data();
     const char* last = text.data() + n;
-    JSONNumber number;
     if (integral) {
         std::int64_t signedValue = 0;
         auto [ptr, ec] = std::from_chars(first, last, signedValue);
@@ -206,9 +261,21 @@ JSONObject::JSONObject(std::initializer_list<Member> members) {
         set(member.first, member.second);
 }
 
+namespace {
+
+// Lookups walk every member before a match; length and first byte settle most misses
+// without a call to memcmp.
+bool sameKey(const std::string& stored, std::string_view key) {
+    const std::size_t n = key.size();
+    return stored.size() == n &&
+           (n == 0 || (stored[0] == key[0] && std::memcmp(stored.data(), key.data(), n) == 0));
+}
+
+}  // namespace
+
 const JSONValue* JSONObject::find(std::string_view key) const {
     for (const Member& member : members_) {
-        if (member.first == key)
+        if (sameKey(member.first, key))
             return &member.second;
     }
     return nullptr;
@@ -216,7 +283,7 @@ const JSONValue* JSONObject::find(std::string_view key) const {
 
 JSONValue* JSONObject::find(std::string_view key) {
     for (Member& member : members_) {
-        if (member.first == key)
+        if (sameKey(member.first, key))
             return &member.second;
     }
     return nullptr;

@@ -318,6 +318,20 @@ TEST(JSONReader, LaterDuplicateKeyWinsInFirstPosition) {
          {"a"},
          JSONValue(JSONObject{{"a", 2}})},
         {"large", large, largeKeys, JSONValue(largeExpected)},
+        // Keys in ascending order until a repeat or a step back.
+        {"repeat after ascending run",
+         R"({"a":1,"b":2,"b":3})",
+         {"a", "b"},
+         JSONValue(JSONObject{{"a", 1}, {"b", 3}})},
+        {"prefix before longer key",
+         R"({"a":1,"ab":2})",
+         {"a", "ab"},
+         JSONValue(JSONObject{{"a", 1}, {"ab", 2}})},
+        {"longer key before prefix",
+         R"({"ab":1,"a":2})",
+         {"ab", "a"},
+         JSONValue(JSONObject{{"ab", 1}, {"a", 2}})},
+        {"empty key repeated", R"({"":1,"":2})", {""}, JSONValue(JSONObject{{"", 2}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

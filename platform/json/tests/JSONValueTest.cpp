@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace mavrelund {
 namespace {
@@ -64,6 +68,31 @@ TEST(JSONNumber, FromTextClassifiesByWhatFits) {
         EXPECT_EQ(number->asDouble(), c.asDouble);
         EXPECT_EQ(number->text(), c.text);
     }
+}
+
+// Short decimals take a quick conversion; it must give the correctly rounded double that
+// the general conversion gives, right at the edges where it hands over.
+TEST(JSONNumber, FromTextRoundsEveryDecimalCorrectly) {
+    for (const char* text :
+         {"0.1", "-0.3", "0.25", "1e22", "1e23", "-1e-22", "1e-23", "9007199254740992.5",
+          "9007199254740993e0", "900719925474099.3", "4503599627370497.5", "1.7976931348623157e308",
+          "2.2250738585072014e-308", "0.1000000000000000055511151231257827",
+          "1.00000000000000000000001", "123456789012345678.0", "99999999999999999999e-2",
+          "0.000000000000000000000000000001", "3.0000000000000004e0"}) {
+        SCOPED_TRACE(text);
+        const std::string_view view(text);
+        double expected = 0;
+        std::from_chars(view.data(), view.data() + view.size(), expected);
+        const auto number = JSONNumber::fromText(view);
+        ASSERT_TRUE(number);
+        EXPECT_EQ(number->kind(), NumberKind::floating);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(number->asDouble()),
+                  std::bit_cast<std::uint64_t>(expected));
+    }
+    // Eighteen digits stay integers exactly; nineteen still do when they fit.
+    EXPECT_EQ(JSONNumber::fromText("999999999999999999")->asInt64(), 999999999999999999);
+    EXPECT_EQ(JSONNumber::fromText("-999999999999999999")->asInt64(), -999999999999999999);
+    EXPECT_EQ(JSONNumber::fromText("1000000000000000000")->asInt64(), 1000000000000000000);
 }
 
 TEST(JSONNumber, FromTextTellsSignOfZeroAndUnderflow) {

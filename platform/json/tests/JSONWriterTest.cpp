@@ -193,6 +193,32 @@ TEST(JSONWriter, RefusesWhatCouldNotBeReadBack) {
     }
 }
 
+// Output far beyond any first buffer, with escapes where the text must grow mid-string.
+TEST(JSONWriter, LongOutputIsWrittenWhole) {
+    std::string raw;
+    std::string escaped = "\"";
+    for (int i = 0; i < 2000; ++i) {
+        raw += "ab\n\x01\"";
+        escaped += "ab\\n\\u0001\\\"";
+    }
+    escaped += '"';
+    JSONArray array;
+    std::string expected = "[";
+    for (int i = 0; i < 300; ++i) {
+        array.push_back(JSONObject{{"z", i}, {"a", raw}});
+        expected += (i > 0 ? "," : "");
+        expected += "{\"a\":";
+        expected += escaped;
+        expected += ",\"z\":";
+        expected += std::to_string(i);
+        expected += '}';
+    }
+    expected += ']';
+    const JSONValue value(std::move(array));
+    EXPECT_EQ(JSONWriter::write(value), expected);
+    EXPECT_EQ(JSONWriter::writeBytes(value), Bytes(expected.begin(), expected.end()));
+}
+
 TEST(JSONWriter, BytesMatchText) {
     const JSONValue value = JSONObject{{"k", JSONArray{1, 2.5, "é"}}};
     const std::string text = JSONWriter::write(value, pretty());
