@@ -2,58 +2,10 @@
 
 #include "core/qvxshape/QVXWireShape.hpp"
 
+#include "platform/text/TextWhitespace.hpp"
+
 namespace mavrelund::QVXWireShape {
 namespace {
-
-bool isWhiteSpaceOrNewline(char32_t c) {
-    switch (c) {
-        case 0x09:
-        case 0x0A:
-        case 0x0B:
-        case 0x0C:
-        case 0x0D:
-        case 0x20:
-        case 0x85:
-        case 0xA0:
-        case 0x1680:
-        case 0x2028:
-        case 0x2029:
-        case 0x202F:
-        case 0x205F:
-        case 0x3000:
-            return true;
-        default:
-            return c >= 0x2000 && c <= 0x200A;
-    }
-}
-
-// Whether the UTF-8 text holds anything besides Unicode white space and line breaks.
-bool isBlank(std::string_view text) {
-    std::size_t index = 0;
-    while (index < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[index]);
-        std::size_t length = 1;
-        char32_t c = lead;
-        if (lead >= 0xF0) {
-            length = 4;
-            c = lead & 0x07;
-        } else if (lead >= 0xE0) {
-            length = 3;
-            c = lead & 0x0F;
-        } else if (lead >= 0xC0) {
-            length = 2;
-            c = lead & 0x1F;
-        }
-        if (index + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[index + k]) & 0x3F);
-        if (!isWhiteSpaceOrNewline(c))
-            return false;
-        index += length;
-    }
-    return true;
-}
 
 void checkRangedInteger(const JSONObject& object, std::string_view key, const std::string& path,
                         std::int64_t minimum, std::int64_t maximum) {
@@ -81,7 +33,7 @@ void checkPluginInputEndpoint(const JSONObject& send, const JSONValue& endpointV
     }
     for (std::string_view key : {"ownerTrackID", "insertInstanceID"}) {
         const std::string memberAt = memberPath(endpointPath, key);
-        if (isBlank(*checkStringValue(find(endpoint, key), memberAt, true)))
+        if (Text::isBlank(*checkStringValue(find(endpoint, key), memberAt, true)))
             failValue(memberAt, "must not be empty");
     }
     const std::string slotPath = memberPath(endpointPath, "insertSlot");

@@ -1,6 +1,7 @@
 #include "core/validation/QVXModelValidation.hpp"
 
 #include "core/validation/QVXValidationSupport.hpp"
+#include "platform/text/TextWhitespace.hpp"
 
 #include <unordered_set>
 #include <variant>
@@ -15,7 +16,7 @@ void validateClipSource(const QVXNestedClip& clip, const std::string& path,
     if (!clip.sourcePoolID)
         return;
     const std::string poolIDPath = path + ".sourcePoolID";
-    if (isBlank(*clip.sourcePoolID))
+    if (Text::isBlank(*clip.sourcePoolID))
         failInvalid(poolIDPath, "must not be empty");
     if (!poolFileIDs.contains(TextKey(*clip.sourcePoolID)))
         failInvalid(poolIDPath, "does not resolve to session.poolFiles");

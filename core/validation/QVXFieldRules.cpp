@@ -3,6 +3,7 @@
 #include "core/validation/QVXValidationSupport.hpp"
 
 #include "platform/EnumRaw.hpp"
+#include "platform/text/TextWhitespace.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -99,8 +100,9 @@ void validatePluginInputEndpoint(const std::optional<QVXPluginInputEndpoint>& en
                                  const std::string& path) {
     if (!endpoint)
         return;
-    const bool valid = !isBlank(endpoint->ownerTrackID) && !endpoint->insertInstanceID.empty() &&
-                       isWithin(endpoint->insertSlot, 15) && isWithin(endpoint->inputIndex, 255);
+    const bool valid = !Text::isBlank(endpoint->ownerTrackID) &&
+                       !endpoint->insertInstanceID.empty() && isWithin(endpoint->insertSlot, 15) &&
+                       isWithin(endpoint->inputIndex, 255);
     if (!valid)
         failInvalid(path, "invalid plug-in input owner, slot, or input index");
 }

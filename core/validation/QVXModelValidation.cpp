@@ -2,6 +2,7 @@
 
 #include "core/validation/QVXValidationSupport.hpp"
 #include "platform/EnumRaw.hpp"
+#include "platform/text/TextWhitespace.hpp"
 
 #include <unordered_set>
 
@@ -53,7 +54,7 @@ PoolFileIdentities validatePoolFileIdentities(const QVXSession& session) {
         if (!id)
             continue;
         const std::string path = indexPath("$.session.poolFiles", i) + ".id";
-        if (isBlank(*id))
+        if (Text::isBlank(*id))
             failInvalid(path, "must not be empty");
         if (!identities.insert(TextKey(*id)).second)
             failInvalid(path, "must be unique within session.poolFiles");
@@ -68,7 +69,7 @@ void validateVideoClipPoolReferences(const QVXSession& session,
         const std::string path = indexPath("$.session.videoClips", i) + ".sourcePoolID";
         if (!poolID)
             failMissing(path);
-        if (isBlank(*poolID))
+        if (Text::isBlank(*poolID))
             failInvalid(path, "must not be empty");
         if (!poolFileIDs.contains(TextKey(*poolID)))
             failInvalid(path, "does not resolve to session.poolFiles");

@@ -28,10 +28,6 @@ std::string memberPath(std::string_view base, std::string_view key);
 
 // ---- Texts -----------------------------------------------------------------------------
 
-// True when nothing is left of `text` once white space and newlines (the Unicode space
-// separators, line and paragraph separators, U+0009...U+000D and U+0085) are trimmed from
-// both ends. Ill-formed UTF-8 counts as content.
-bool isBlank(std::string_view text);
 // Canonical equivalence, the equality of every identity text of the session.
 bool sameText(std::string_view a, std::string_view b);
 // 1 to 20 ASCII digits without a leading zero whose value fits an unsigned 64-bit integer.

@@ -1,5 +1,6 @@
 #include "platform/text/Text.hpp"
 #include "platform/text/TextCase.hpp"
+#include "platform/text/TextWhitespace.hpp"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,28 @@ TEST(Text, UppercasedUsesTheFullRootMapping) {
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Text::uppercased(c.input), c.expected);
+    }
+}
+
+TEST(Text, BlankMeansOnlyWhiteSpaceAndLineBreaks) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool blank;
+    } cases[] = {
+        {"empty", "", true},
+        {"ASCII white space and line breaks", " \t\r\n\v\f", true},
+        {"next line, no-break and ideographic spaces", "\xC2\x85\xC2\xA0\xE3\x80\x80", true},
+        {"line and paragraph separators", "\xE2\x80\xA8\xE2\x80\xA9", true},
+        {"en quad to hair space", "\xE2\x80\x80\xE2\x80\x8A", true},
+        {"zero width space is not white space", "\xE2\x80\x8B", false},
+        {"a letter among spaces", "  a  ", false},
+        {"ill-formed bytes count as content", " \xFF ", false},
+        {"truncated sequence counts as content", "\xE3\x80", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Text::isBlank(c.text), c.blank);
     }
 }
 
