@@ -2,6 +2,7 @@
 // the document writer and reader and back without change.
 
 #include "core/qvxjson/QVXJSONCodec.hpp"
+#include "core/qvxjson/tests/QVXPopulatedSession.hpp"
 
 #include "platform/FieldList.hpp"
 #include "platform/json/JSONReader.hpp"
@@ -25,317 +26,33 @@ namespace {
 
 namespace Codec = QVXJSONCodec;
 
-constexpr double minusInfinity = -std::numeric_limits<double>::infinity();
+using QVXPopulatedSession::fullClip;
+using QVXPopulatedSession::fullCurve;
+using QVXPopulatedSession::fullTrack;
+using QVXPopulatedSession::plainClip;
 
-QVXFadeCurve fullCurve() {
-    QVXFadeCurve curve;
-    curve.startFraction = 0.1;
-    curve.endTrimFraction = 0.2;
-    curve.curveSlope = "slope";
-    curve.shape = 3;
-    curve.curvature = 0.75;
-    curve.curvatureIsKnown = true;
-    curve.rppFamily = 1.5;
-    curve.geometry =
-        QVXFadeGeometry{0.5, 480.5, "damped_spline", {{0, 0}, {240.5, 0.5}}, {0, 1, 0, 1}, 0.25};
-    return curve;
-}
-
-QVXFade fullFade() {
-    QVXFadeCurve unity;
-    unity.unity = true;
-    QVXFade fade;
-    fade.sourceIndex = 4;
-    fade.crossfadeSide = QVXCrossfadeSide::outgoing;
-    fade.direction = "crossfade";
-    fade.start = 100;
-    fade.duration = 480;
-    fade.curveSlope = "s_curve";
-    fade.shape = 1.5;
-    fade.curvature = -0.5;
-    fade.curvatureIsKnown = true;
-    fade.rppFamily = 2;
-    fade.sourceTransitionCurves = QVXTransitionSourceCurves{
-        {1.5, 0.25, std::vector<double>{1, 2}, true}, {2, -0.25, std::vector<double>{}, false}};
-    fade.nativeCurveSlot = QVXCurveSlot{1, 2, -3, 4, -5};
-    fade.crossfadeMid = 0.5;
-    fade.crossfadeCurves = QVXCrossfadeCurves{"equal_power", fullCurve(), unity};
-    fade.exactDurationSamples = 480.5;
-    fade.steinbergCrossfadeFlags = 0xfedcba9876543210ull;
-    fade.crossfadeForm = 2;
-    fade.presetType = "preset";
-    fade.region = "Region 1";
-    return fade;
-}
-
-QVXStretchAlgorithm fullStretch() {
-    return QVXStretchAlgorithm{QVXStretchAlgorithm::Character::rhythmic,
-                               QVXStretchAlgorithm::Native{QVXAudioNativeFamily::steinberg,
-                                                           "elastique",
-                                                           {{"formant", 0.5}, {"mode", 2}},
-                                                           {{"preset", "Pro"}}}};
-}
-
-QVXNestedClip plainClip(std::int64_t start) {
-    QVXNestedClip clip;
-    clip.start = start;
-    clip.end = start + 100;
-    clip.sourceFile = "b.wav";
+// The shared clip, plus what the model checks refuse but a document still carries: a take
+// whose clip has takes of its own.
+QVXNestedClip roundTripClip() {
+    QVXNestedClip clip = fullClip();
+    // A Pro Tools pitch state keeps two original components.
+    clip.pitchState->native = QVXPitchState::Native{QVXAudioNativeFamily::ptx, {1, -2}};
+    QVXClipAlternatives& alternatives = *clip.alternatives;
+    alternatives.takes[1].clip->alternatives = QVXClipAlternatives{{alternatives.takes[0]}, 0};
     return clip;
 }
 
-QVXNestedClip fullClip() {
-    QVXNestedClip clip;
-    clip.name = "Clip";
-    clip.sourceFile = "a.wav";
-    clip.sourcePoolID = "pool-1";
-    clip.assembly =
-        QVXClipAssembly{"asm",
-                        1,
-                        3,
-                        100,
-                        900,
-                        -3.5,
-                        std::vector<QVXGainBreakpoint>{{0, -1, 0}, {10, minusInfinity, 2}}};
-    clip.start = 1000;
-    clip.end = 5000;
-    clip.sourceIn = 250;
-    clip.exactStartSamples = 1000.25;
-    clip.exactEndSamples = 4999.75;
-    clip.exactSourceInSamples = 250.5;
-    clip.exactSourceDurationSamples = 3999.5;
-    clip.syncOffsetSamples = 12;
-    clip.exactSyncOffsetSamples = 12.5;
-    clip.tickPosition = 960000;
-    clip.timebaseMode = QVXTimebaseMode::beatsPositionOnly;
-    clip.muted = true;
-    clip.overlapMode = QVXAudioOverlapMode::laterReplace;
-    clip.playbackPriority = 4;
-    QVXAuthoredWindow window;
-    window.start = 900;
-    window.end = 5100;
-    window.sourceIn = 150;
-    window.layer = 2;
-    window.owner = "owner";
-    window.exactStartSamples = 900.5;
-    window.exactEndSamples = 5100.5;
-    window.exactSourceInSamples = 150.5;
-    window.exactSourceDurationSamples = 4200.5;
-    window.syncOffsetSamples = 3;
-    window.exactSyncOffsetSamples = 3.5;
-    window.tickPosition = 480;
-    window.fades = std::vector<QVXFade>{fullFade()};
-    clip.authoredWindow = window;
-    clip.sourceEventID = "event-1";
-    clip.rppFadeInFields = std::vector<double>{1, 0.01, 0};
-    clip.rppFadeOutFields = std::vector<double>{};
-    clip.rppFadeNewParameters = false;
-    clip.rppPlayRateFields = std::vector<double>{-1, 0, 0.0025};
-    clip.loop = true;
-    clip.color = QVXColor{1, 2, 3};
-    clip.colorIntent = QVXClipColorIntent::sourceDefault;
-    clip.chanTargetLane = 1;
-    clip.chanSourceStart = 2;
-    clip.chanSourceCount = 2;
-    clip.gainDB = minusInfinity;
-    clip.gainBreakpoints = std::vector<QVXGainBreakpoint>{{0, -6.5, 0}, {100, minusInfinity, 1}};
-    clip.exactGainBreakpoints = std::vector<QVXExactGainBreakpoint>{{0.5, -3, -1}};
-    QVXFade fadeIn;
-    fadeIn.direction = "fade_in";
-    fadeIn.duration = 10;
-    clip.fades = {fullFade(), fadeIn};
-    clip.playlistName = "Main";
-    clip.playRate = 0.5;
-    clip.preservePitch = true;
-    clip.sourceTimeCurve = QVXSourceTimeCurve{
-        10, 10.5, true, {{0, 100, std::nullopt, std::nullopt}, {40, 180, 40.25, 180.5}}};
-    clip.pitchSemis = -2.5;
-    clip.stretchAlgorithm = fullStretch();
-    clip.pitchState =
-        QVXPitchState{true, QVXPitchState::Native{QVXAudioNativeFamily::ptx, {1, -2}}};
-    clip.steinbergMusicalMode = true;
-    clip.clipPan = -0.25;
-    QVXTake take;
-    take.id = "take-1";
-    take.name = "Take 1";
-    take.origin = QVXIdentityOrigin::synthesized;
-    take.sourceToken = "token";
-    take.sourceLane = 2;
-    take.clip = plainClip(1000);
-    QVXTake second;
-    second.id = "take-2";
-    second.clip = plainClip(2000);
-    second.clip->alternatives = QVXClipAlternatives{{take}, 0};
-    clip.alternatives = QVXClipAlternatives{{take, second}, 1};
-    clip.sourceLane = 3;
-    clip.compFreshness = 7;
-    return clip;
-}
-
-QVXMIDIClip fullMIDIClip() {
-    QVXMIDIClip clip;
-    clip.sourceID = "midi-1";
-    clip.name = "Riff";
-    clip.positionTick = 960;
-    clip.lengthTick = 3840;
-    clip.sourceOffsetTick = 480;
-    clip.sourceOffsetSamples = 24000;
-    clip.positionSamples = 48000;
-    clip.lengthSamples = 192000;
-    clip.timebaseMode = QVXTimebaseMode::beatsPositionLengthRate;
-    clip.muted = true;
-    clip.color = QVXColor{9, 8, 7};
-    clip.loop = true;
-    clip.sourceLane = 1;
-    return clip;
-}
-
-QVXTrack fullTrack() {
-    QVXTrack track("t1", "Dialog");
-    track.kind = QVXTrackKind::Case::instrument;
-    track.format = "5.1";
-    track.stretchAlgorithm = fullStretch();
-    track.isProjectMaster = true;
-    track.mainOutputPool = QVXMainOutputPool{3, {"L", std::nullopt, "R"}};
-    track.mainChannelCopy = QVXMainChannelCopy{1, 2, std::vector<std::int64_t>{0, 1}};
-    track.ownedBusId = 3;
-    track.output = "Main";
-    track.outputBusId = 1;
-    track.mainOutputDisconnected = true;
-    track.extraOutputs = {"A", "B"};
-    track.extraOutputBusIds = {4, std::nullopt};
-    QVXOutputEdge edge("Main");
-    edge.busId = 1;
-    edge.isMain = true;
-    edge.gain = 0.5;
-    edge.pan = -0.25;
-    edge.muted = true;
-    edge.preFader = true;
-    edge.preFX = true;
-    edge.destinationStart = 2;
-    edge.destinationWidth = 1;
-    edge.sourceStart = 1;
-    edge.sourceWidth = 1;
-    edge.polarityInverted = true;
-    track.outputEdges = {edge, QVXOutputEdge("Aux")};
-    track.input = "In 1";
-    track.inputBusId = 9;
-    track.inputDisconnected = true;
-    track.color = QVXColor{200, 100, 0};
-    track.colorIntent = QVXTrackColorIntent::sourceDefault;
-    track.active = false;
-    track.hidden = true;
-    track.solo = true;
-    track.soloSafe = true;
-    track.isTickBased = true;
-    track.timebaseMode = QVXTimebaseMode::time;
-    track.mutedTopPolicy = QVXMutedTopPolicy::veto;
-    track.automationMode = QVXTrackAutomationMode::touchLatch;
-    track.automationTrim = false;
-    track.automationModeRaw = "TL";
-    track.panLaw = QVXTrackPanLaw::depthDB(-4.5);
-    track.volume = std::vector<QVXVolumePoint>{{0, -6.5, 0}, {100, minusInfinity, 1}};
-    track.volumeStatic = minusInfinity;
-    track.muteStatic = false;
-    // Minus zero is written "-0"; it has to read back with its sign for the bytes to repeat.
-    track.midiVolume = std::vector<QVXMIDIVolumePoint>{{0, 90.5}, {10, 100}, {20, -0.0}};
-    track.midiVolumeStatic = QVXMIDIVolumeStatic{100, 0.5};
-    track.midiLinkChannel = 2;
-    track.panBalance = true;
-    track.panStaticL = -30;
-    track.panStaticR = 30;
-    track.panStaticBesideLane = true;
-    QVXSteinbergUnresolvedInsertOwner::PositionEvidence position;
-    position.index = 2;
-    position.state = 1;
-    position.attributeWire = {0xff, 0x00, 0x10};
-    track.steinbergUnresolvedInsertOwner = QVXSteinbergUnresolvedInsertOwner(
-        QVXSteinbergUnresolvedInsertOwner::Reason::malformedPosition, {1, 2, 3, 4}, "receipt", 120,
-        400, std::vector<QVXSteinbergUnresolvedInsertOwner::PositionEvidence>{position});
-    track.midiChannel = 10;
-    track.playlists = {
-        QVXPlaylist{"Take 2", {plainClip(0), plainClip(500)}, QVXTimebaseMode::inherit},
-        QVXPlaylist{"Empty", {}, std::nullopt}};
-    track.activePlaylistIndex = 1;
-    track.notes = "Notes";
-    track.childTrackIDs = {"c1", "c2"};
-    track.folderOpen = false;
-    track.clips = {fullClip(), plainClip(9000)};
-    track.midiClips = {fullMIDIClip(), QVXMIDIClip()};
-    track.midiPlaylists = {QVXTrack::MIDIPlaylist{"M", {fullMIDIClip()}, QVXTimebaseMode::time}};
-    track.playlistTimebase = {{"Take 2", QVXTimebaseMode::beatsPositionOnly}};
-    track.typeRaw = "Audio";
-    track.formatRaw = "Stereo";
-    track.isTickBasedRaw = true;
-    track.fromOrderedTracks = true;
-    track.isRoutingFolder = true;
-    track.playlistOrder = std::vector<std::string>{"Main", "Take 2"};
+// The shared track, carrying the clip above.
+QVXTrack roundTripTrack() {
+    QVXTrack track = fullTrack();
+    track.clips[0] = roundTripClip();
     return track;
 }
 
+// The shared session, carrying the track above.
 QVXSession fullSession() {
-    QVXSession session;
-    session.sourceApp = "Pro Tools";
-    session.sourceContainer = "ptx";
-    session.sourceFormat = "PT 2023";
-    session.rppDefaultPitchMode = std::vector<double>{9, 0.5};
-    session.nextActivationGroupID = std::numeric_limits<std::uint64_t>::max();
-    session.sampleRate = 96000;
-    session.useProjectSampleRate = false;
-    session.tempoChangesOnWholeSamples = true;
-    session.bitDepth = 24;
-    session.sampleEncoding = QVXSampleEncoding::floatingPoint;
-    session.frameRate = QVXFrameRate{30000, 1001, true};
-    session.unmappedFrameRateCode = 9;
-    session.feetFramesRate = QVXFrameRate{24, 1, false};
-    QVXSourceInsertReadDiagnostic diagnostic;
-    diagnostic.track = "Dialog";
-    diagnostic.trackID = "t1";
-    diagnostic.slot = 2;
-    diagnostic.plugin = "EQ";
-    diagnostic.format = "AAX";
-    diagnostic.source = "session.ptx";
-    diagnostic.reason = QVXSourceInsertReadDiagnostic::Reason::rackUnreadable;
-    diagnostic.detail = "detail";
-    session.sourceInsertReadDiagnostics = {diagnostic};
-    session.poolReadFailures = {{"wav", {"a.wav", "b.wav"}}, {"aif", {}}};
-    session.sourceReadIssues = {QVXSourceReadIssue("Crossfade", "Clip", "dropped",
-                                                   "source.sectionOmitted", "pc1", "t1", "t2"),
-                                QVXSourceReadIssue("Section", "", "", std::nullopt, std::nullopt,
-                                                   std::nullopt, std::nullopt)};
-    session.panLaw = QVXSessionPanLaw::depthDB(-4.5);
-    session.interleaved = true;
-    session.lengthSeconds = 3600.5;
-    session.mainTimeScale = 2;
-    session.transportTimeScale = 1;
-    session.transportFollowsRuler = true;
-    session.additionalRulers = {
-        QVXTimelineRuler{QVXTimelineRulerKind::timecode(), QVXColor{1, 2, 3}},
-        QVXTimelineRuler{QVXTimelineRulerKind("custom"), std::nullopt}};
-    session.secondaryRulerShowsParentTime = true;
-    session.clipDefaultColorMode = QVXClipDefaultColorMode::trackColor;
-    session.ptxClipColorCodingRaw = 3;
-    session.ptxTrackColorCodingRaw = 255;
-    session.projectTimebaseMode = QVXTimebaseMode::beatsPositionLengthRate;
-    session.showComments = false;
-    session.masterVolumeDb = -1.5;
-    QVXTrack second("t2", "Music");
-    second.kind = QVXTrackKind::unknown("Hologram");
-    session.tracks = {fullTrack(), second};
-    session.tempoMap = {{0, 120, true}, {960000, 90.5, false}};
-    session.tempoMapEnabled = false;
-    session.manualTempoBPM = 99.5;
-    session.meterMap = {{0, 1, 4, 4}, {3840000, 2, 7, 8}};
-    session.startTcSeconds = 3600;
-    session.barDisplayOffset = -2;
-    session.ptVersion = "2023.12";
-    session.ptProduct = "Ultimate";
-    session.ptPlatform = "Mac";
-    session.originIsProTools = true;
-    session.audioAbsPaths = {{"a.wav", "/audio/a.wav"}};
-    session.hasRoutingData = true;
-    session.mediaPathOverrides = {{QVXMediaIdentity{"pool-1"}, "/moved/a.wav"}};
-    session.pathOverrides = {{"/old/b.wav", "/new/b.wav"}};
+    QVXSession session = QVXPopulatedSession::fullSession();
+    session.tracks[0] = roundTripTrack();
     return session;
 }
 

@@ -19,7 +19,9 @@ constexpr double minusInfinity = -std::numeric_limits<double>::infinity();
 const std::string digestA(64, 'a');
 const std::string digestB(64, 'b');
 
-QVXFadeCurve curve() {
+}  // namespace
+
+QVXFadeCurve fullCurve() {
     QVXFadeCurve c;
     c.startFraction = 0.1;
     c.endTrimFraction = 0.2;
@@ -33,14 +35,14 @@ QVXFadeCurve curve() {
     return c;
 }
 
-QVXFade fadeIn() {
+QVXFade fullFade() {
     QVXFadeCurve unity;
     unity.unity = true;
     QVXFade fade;
     fade.sourceIndex = 4;
-    fade.crossfadeSide = QVXCrossfadeSide::incoming;
+    fade.crossfadeSide = QVXCrossfadeSide::outgoing;
     fade.direction = "crossfade";
-    fade.start = 0;
+    fade.start = 100;
     fade.duration = 480;
     fade.curveSlope = "s_curve";
     fade.shape = 1.5;
@@ -51,7 +53,7 @@ QVXFade fadeIn() {
         {1.5, 0.25, std::vector<double>{1, 2}, true}, {2, -0.25, std::vector<double>{}, false}};
     fade.nativeCurveSlot = QVXCurveSlot{1, 1, -3, 1, -5};
     fade.crossfadeMid = 0.5;
-    fade.crossfadeCurves = QVXCrossfadeCurves{"equal_power", curve(), unity};
+    fade.crossfadeCurves = QVXCrossfadeCurves{"equal_power", fullCurve(), unity};
     fade.exactDurationSamples = 480.5;
     fade.steinbergCrossfadeFlags = 0xfedcba9876543210ull;
     fade.crossfadeForm = 2;
@@ -60,7 +62,7 @@ QVXFade fadeIn() {
     return fade;
 }
 
-QVXStretchAlgorithm stretch() {
+QVXStretchAlgorithm fullStretch() {
     return QVXStretchAlgorithm{QVXStretchAlgorithm::Character::rhythmic,
                                QVXStretchAlgorithm::Native{QVXAudioNativeFamily::steinberg,
                                                            "elastique",
@@ -89,8 +91,6 @@ QVXNestedClip fullClip() {
                         900,
                         -3.5,
                         std::vector<QVXGainBreakpoint>{{0, -1, 0}, {10, minusInfinity, 2}}};
-    clip.materialMembers = {plainClip(1000)};
-    clip.materialAssembly = QVXClipAssembly{"material", 0, 2, 0, 100, -1, std::nullopt};
     clip.start = 1000;
     clip.end = 5000;
     clip.sourceIn = 250;
@@ -118,29 +118,16 @@ QVXNestedClip fullClip() {
     window.syncOffsetSamples = 3;
     window.exactSyncOffsetSamples = 3.5;
     window.tickPosition = 480;
-    window.fades = std::vector<QVXFade>{fadeIn()};
+    window.fades = std::vector<QVXFade>{fullFade()};
     clip.authoredWindow = window;
     clip.sourceEventID = "event-1";
     clip.rppFadeInFields = std::vector<double>{1, 0.01, 0};
     clip.rppFadeOutFields = std::vector<double>{};
     clip.rppFadeNewParameters = false;
     clip.rppPlayRateFields = std::vector<double>{-1, 0, 0.0025};
-    // Working annotations of writers; the QVX form does not carry them.
-    clip.silencedByOverlap = true;
-    clip.placementOmitted = true;
-    clip.targetLaneOrdinal = 2;
-    clip.layeredByPriority = true;
-    clip.ptxRowPlan = QVXPTXRowPlan{1, 2, 3, 4, {{5, 6, 7}}, 8};
-    clip.sourceRowLayer = 1;
-    clip.sourceRowOrdinal = 2;
-    clip.sourceRowCoversNext = true;
-    clip.sourceRowLink = 3;
-    clip.playbackSpan = QVXNestedClip::PlaybackSpan{1000, 5000};
-    clip.playbackFades = QVXNestedClip::PlaybackFades{10, 20};
-    clip.playbackMediaStart = 250;
-    clip.playbackMediaEnd = 4250;
     clip.loop = true;
     clip.color = QVXColor{1, 2, 3};
+    clip.colorIntent = QVXClipColorIntent::sourceDefault;
     clip.chanTargetLane = 1;
     clip.chanSourceStart = 2;
     clip.chanSourceCount = 2;
@@ -152,29 +139,14 @@ QVXNestedClip fullClip() {
     fadeOut.direction = "fade_out";
     fadeOut.start = 3900;
     fadeOut.duration = 100;
-    clip.fades = {fadeIn(), fadeOut};
+    clip.fades = {fullFade(), fadeOut};
     clip.playlistName = "Main";
     clip.playRate = 0.5;
     clip.preservePitch = true;
     clip.sourceTimeCurve = QVXSourceTimeCurve{
         10, 10.5, true, {{0, 100, std::nullopt, std::nullopt}, {40, 180, 40.25, 180.5}}};
-    QVXPreparedWarpMap warp;
-    warp.positionIsTicks = true;
-    warp.sourceStartFrame = 1;
-    warp.anchor = 2;
-    warp.points = {{3, 4}};
-    warp.sourceIn = 5;
-    warp.sourceDuration = 6;
-    warp.start = 7;
-    warp.end = 8;
-    warp.keepsPitch = true;
-    warp.syncAnchor = 9;
-    warp.syncSource = 10;
-    warp.trackAlgorithm = "algorithm";
-    warp.pitch = QVXPreparedWarpMap::Pitch{1, 0.5F};
-    clip.preparedWarpMap = warp;
     clip.pitchSemis = -2.5;
-    clip.stretchAlgorithm = stretch();
+    clip.stretchAlgorithm = fullStretch();
     clip.pitchState =
         QVXPitchState{true, QVXPitchState::Native{QVXAudioNativeFamily::steinberg, {-2}}};
     clip.steinbergMusicalMode = true;
@@ -210,6 +182,196 @@ QVXMIDIClip fullMIDIClip() {
     clip.color = QVXColor{9, 8, 7};
     clip.loop = true;
     clip.sourceLane = 1;
+    return clip;
+}
+
+QVXTrack fullTrack() {
+    QVXTrack track("t1", "Dialog");
+    // The project master is the routing mixer.
+    track.kind = QVXTrackKind::Case::routingFolder;
+    track.format = "5.1";
+    track.stretchAlgorithm = fullStretch();
+    track.isProjectMaster = true;
+    track.mainOutputPool = QVXMainOutputPool{3, {"L", std::nullopt, "R"}};
+    track.mainChannelCopy = QVXMainChannelCopy{1, 2, std::vector<std::int64_t>{0, 1}};
+    track.ownedBusId = 3;
+    track.output = "Main";
+    track.outputBusId = 1;
+    track.mainOutputDisconnected = true;
+    track.extraOutputs = {"A", "B"};
+    track.extraOutputBusIds = {4, std::nullopt};
+    QVXOutputEdge edge("Main");
+    edge.busId = 1;
+    edge.isMain = true;
+    edge.gain = 0.5;
+    edge.pan = -0.25;
+    edge.muted = true;
+    edge.preFader = true;
+    edge.preFX = true;
+    edge.destinationStart = 2;
+    edge.destinationWidth = 1;
+    edge.sourceStart = 1;
+    edge.sourceWidth = 1;
+    edge.polarityInverted = true;
+    track.outputEdges = {edge, QVXOutputEdge("Aux")};
+    track.input = "In 1";
+    track.inputBusId = 9;
+    track.inputDisconnected = true;
+    track.color = QVXColor{200, 100, 0};
+    track.colorIntent = QVXTrackColorIntent::sourceDefault;
+    track.active = false;
+    track.hidden = true;
+    track.solo = true;
+    track.soloSafe = true;
+    track.isTickBased = true;
+    track.timebaseMode = QVXTimebaseMode::beatsPositionOnly;
+    track.mutedTopPolicy = QVXMutedTopPolicy::veto;
+    track.automationMode = QVXTrackAutomationMode::touchLatch;
+    track.automationTrim = false;
+    track.automationModeRaw = "TL";
+    track.panLaw = QVXTrackPanLaw::depthDB(-4.5);
+    track.volume = std::vector<QVXVolumePoint>{{0, -6.5, 0}, {100, minusInfinity, 1}};
+    track.volumeStatic = minusInfinity;
+    track.muteStatic = false;
+    // Minus zero is written "-0"; it has to read back with its sign for the bytes to repeat.
+    track.midiVolume = std::vector<QVXMIDIVolumePoint>{{0, 90.5}, {10, 100}, {20, -0.0}};
+    track.midiVolumeStatic = QVXMIDIVolumeStatic{100, 0.5};
+    track.midiLinkChannel = 2;
+    track.panBalance = true;
+    track.panStaticL = -30;
+    track.panStaticR = 30;
+    track.panStaticBesideLane = true;
+    QVXSteinbergUnresolvedInsertOwner::PositionEvidence position;
+    position.index = 2;
+    position.state = 1;
+    position.attributeWire = {0xff, 0x00, 0x10};
+    track.steinbergUnresolvedInsertOwner = QVXSteinbergUnresolvedInsertOwner(
+        QVXSteinbergUnresolvedInsertOwner::Reason::malformedPosition, {1, 2, 3, 4}, "receipt", 120,
+        400, std::vector<QVXSteinbergUnresolvedInsertOwner::PositionEvidence>{position});
+    track.midiChannel = 10;
+    track.playlists = {
+        QVXPlaylist{"Take 2", {plainClip(0), plainClip(500)}, QVXTimebaseMode::inherit},
+        QVXPlaylist{"Empty", {}, std::nullopt}};
+    track.activePlaylistIndex = 1;
+    track.notes = "Notes";
+    track.childTrackIDs = {"c1", "c2"};
+    track.folderOpen = false;
+    track.clips = {fullClip(), plainClip(9000)};
+    track.midiClips = {fullMIDIClip(), QVXMIDIClip()};
+    track.midiPlaylists = {QVXTrack::MIDIPlaylist{"M", {fullMIDIClip()}, QVXTimebaseMode::time}};
+    track.playlistTimebase = {{"Take 2", QVXTimebaseMode::beatsPositionOnly}};
+    track.typeRaw = "Audio";
+    track.formatRaw = "Stereo";
+    track.isTickBasedRaw = true;
+    track.fromOrderedTracks = true;
+    track.isRoutingFolder = true;
+    track.playlistOrder = std::vector<std::string>{"Main", "Take 2"};
+    return track;
+}
+
+QVXSession fullSession() {
+    QVXSession session;
+    session.sourceApp = "Pro Tools";
+    session.sourceContainer = "ptx";
+    session.sourceFormat = "PT 2023";
+    session.rppDefaultPitchMode = std::vector<double>{9, 0.5};
+    session.nextActivationGroupID = std::numeric_limits<std::uint64_t>::max();
+    session.sampleRate = 96000;
+    session.useProjectSampleRate = false;
+    session.tempoChangesOnWholeSamples = true;
+    session.bitDepth = 24;
+    session.sampleEncoding = QVXSampleEncoding::floatingPoint;
+    session.frameRate = QVXFrameRate{30000, 1001, true};
+    session.unmappedFrameRateCode = 9;
+    session.feetFramesRate = QVXFrameRate{24, 1, false};
+    QVXSourceInsertReadDiagnostic diagnostic;
+    diagnostic.track = "Dialog";
+    diagnostic.trackID = "t1";
+    diagnostic.slot = 2;
+    diagnostic.plugin = "EQ";
+    diagnostic.format = "AAX";
+    diagnostic.source = "session.ptx";
+    diagnostic.reason = QVXSourceInsertReadDiagnostic::Reason::rackUnreadable;
+    diagnostic.detail = "detail";
+    session.sourceInsertReadDiagnostics = {diagnostic};
+    session.poolReadFailures = {{"wav", {"a.wav", "b.wav"}}, {"aif", {}}};
+    session.sourceReadIssues = {QVXSourceReadIssue("Crossfade", "Clip", "dropped",
+                                                   "source.sectionOmitted", "pc1", "t1", "t2"),
+                                QVXSourceReadIssue("Section", "", "", std::nullopt, std::nullopt,
+                                                   std::nullopt, std::nullopt)};
+    session.panLaw = QVXSessionPanLaw::depthDB(-4.5);
+    session.interleaved = true;
+    session.lengthSeconds = 3600.5;
+    session.mainTimeScale = 2;
+    session.transportTimeScale = 1;
+    session.transportFollowsRuler = true;
+    session.additionalRulers = {
+        QVXTimelineRuler{QVXTimelineRulerKind::timecode(), QVXColor{1, 2, 3}},
+        QVXTimelineRuler{QVXTimelineRulerKind("custom"), std::nullopt}};
+    session.secondaryRulerShowsParentTime = true;
+    session.clipDefaultColorMode = QVXClipDefaultColorMode::trackColor;
+    session.ptxClipColorCodingRaw = 3;
+    session.ptxTrackColorCodingRaw = 255;
+    session.projectTimebaseMode = QVXTimebaseMode::beatsPositionLengthRate;
+    session.showComments = false;
+    session.masterVolumeDb = -1.5;
+    QVXTrack second("t2", "Music");
+    second.kind = QVXTrackKind::unknown("Hologram");
+    session.tracks = {fullTrack(), second};
+    session.tempoMap = {{0, 120, true}, {960000, 90.5, false}};
+    session.tempoMapEnabled = false;
+    session.manualTempoBPM = 99.5;
+    session.meterMap = {{0, 1, 4, 4}, {3840000, 2, 7, 8}};
+    session.startTcSeconds = 3600;
+    session.barDisplayOffset = -2;
+    session.ptVersion = "2023.12";
+    session.ptProduct = "Ultimate";
+    session.ptPlatform = "Mac";
+    session.originIsProTools = true;
+    session.audioAbsPaths = {{"a.wav", "/audio/a.wav"}};
+    session.hasRoutingData = true;
+    session.mediaPathOverrides = {{QVXMediaIdentity{"pool-1"}, "/moved/a.wav"}};
+    session.pathOverrides = {{"/old/b.wav", "/new/b.wav"}};
+    return session;
+}
+
+namespace {
+
+// The carried clip plus the working annotations of writers, which the QVX form does not
+// carry. A colour intent stands in for an explicit colour, never beside one.
+QVXNestedClip populatedClip() {
+    QVXNestedClip clip = fullClip();
+    clip.colorIntent.reset();
+    clip.materialMembers = {plainClip(1000)};
+    clip.materialAssembly = QVXClipAssembly{"material", 0, 2, 0, 100, -1, std::nullopt};
+    clip.silencedByOverlap = true;
+    clip.placementOmitted = true;
+    clip.targetLaneOrdinal = 2;
+    clip.layeredByPriority = true;
+    clip.ptxRowPlan = QVXPTXRowPlan{1, 2, 3, 4, {{5, 6, 7}}, 8};
+    clip.sourceRowLayer = 1;
+    clip.sourceRowOrdinal = 2;
+    clip.sourceRowCoversNext = true;
+    clip.sourceRowLink = 3;
+    clip.playbackSpan = QVXNestedClip::PlaybackSpan{1000, 5000};
+    clip.playbackFades = QVXNestedClip::PlaybackFades{10, 20};
+    clip.playbackMediaStart = 250;
+    clip.playbackMediaEnd = 4250;
+    QVXPreparedWarpMap warp;
+    warp.positionIsTicks = true;
+    warp.sourceStartFrame = 1;
+    warp.anchor = 2;
+    warp.points = {{3, 4}};
+    warp.sourceIn = 5;
+    warp.sourceDuration = 6;
+    warp.start = 7;
+    warp.end = 8;
+    warp.keepsPitch = true;
+    warp.syncAnchor = 9;
+    warp.syncSource = 10;
+    warp.trackAlgorithm = "algorithm";
+    warp.pitch = QVXPreparedWarpMap::Pitch{1, 0.5F};
+    clip.preparedWarpMap = warp;
     return clip;
 }
 
@@ -262,7 +424,7 @@ QVXVideoClip fullVideoClip(const std::string& trackID) {
     clip.absolutePath = "/video/picture.mov";
     QVXVideoItemProperties properties;
     properties.loop = true;
-    properties.fades = {fadeIn()};
+    properties.fades = {fullFade()};
     properties.rppFadeInFields = std::vector<double>{1, 0.5};
     properties.rppFadeOutFields = std::vector<double>{};
     properties.rppFadeNewParameters = true;
@@ -529,62 +691,21 @@ QVXTrackAlternatives fullAlternatives(const std::string& trackID) {
     return alternatives;
 }
 
-QVXTrack fullTrack() {
-    QVXTrack track("t1", "Dialog");
+// The carried track plus the fields the QVX form does not carry. The model checks keep
+// apart what the carried track sets together: the disconnections and the unresolved insert
+// owner sit on a track of their own, and the children and MIDI clips have to resolve.
+QVXTrack populatedTrack() {
+    QVXTrack track = fullTrack();
+    track.mainOutputDisconnected = false;
+    track.inputDisconnected = false;
+    track.outputEdges[0].isMain = false;
+    track.steinbergUnresolvedInsertOwner = std::nullopt;
+    track.childTrackIDs = {"t2"};
+    track.midiClips = {fullMIDIClip()};
     track.selectionOwnerID = "t1";
-    // The project master is the routing mixer.
-    track.kind = QVXTrackKind::Case::routingFolder;
-    track.format = "5.1";
-    track.stretchAlgorithm = stretch();
-    track.isProjectMaster = true;
-    track.mainOutputPool = QVXMainOutputPool{3, {"L", std::nullopt, "R"}};
-    track.mainChannelCopy = QVXMainChannelCopy{1, 2, std::vector<std::int64_t>{0, 1}};
-    track.ownedBusId = 3;
-    track.output = "Main";
-    track.outputBusId = 1;
-    track.extraOutputs = {"A", "B"};
-    track.extraOutputBusIds = {4, std::nullopt};
-    QVXOutputEdge edge("Main");
-    edge.busId = 1;
-    edge.gain = 0.5;
-    edge.pan = -0.25;
-    edge.muted = true;
-    edge.preFader = true;
-    edge.preFX = true;
-    edge.destinationStart = 2;
-    edge.destinationWidth = 1;
-    edge.sourceStart = 1;
-    edge.sourceWidth = 1;
-    edge.polarityInverted = true;
-    track.outputEdges = {edge, QVXOutputEdge("Aux")};
-    track.input = "In 1";
-    track.inputBusId = 9;
-    track.color = QVXColor{200, 100, 0};
-    track.colorIntent = QVXTrackColorIntent::sourceDefault;
-    track.active = false;
-    track.hidden = true;
-    track.solo = true;
-    track.soloSafe = true;
-    track.isTickBased = true;
-    track.timebaseMode = QVXTimebaseMode::beatsPositionOnly;
-    track.mutedTopPolicy = QVXMutedTopPolicy::veto;
-    track.automationMode = QVXTrackAutomationMode::touchLatch;
-    track.automationTrim = false;
-    track.automationModeRaw = "TL";
-    track.panLaw = QVXTrackPanLaw::depthDB(-4.5);
-    track.volume = std::vector<QVXVolumePoint>{{0, -6.5, 0}, {100, minusInfinity, 1}};
-    track.volumeStatic = minusInfinity;
-    track.muteStatic = false;
     track.mute = std::vector<QVXMutePoint>{{0, true}, {48000, false}};
-    track.midiVolume = std::vector<QVXMIDIVolumePoint>{{0, 90.5}, {10, 100}};
-    track.midiVolumeStatic = QVXMIDIVolumeStatic{100, 0.5};
-    track.midiLinkChannel = 2;
     track.pan = std::vector<QVXPanPoint>{{0, 5, 0}, {10, -3, 2}};
     track.panR = std::vector<QVXPanPoint>{};
-    track.panBalance = true;
-    track.panStaticL = -30;
-    track.panStaticR = 30;
-    track.panStaticBesideLane = true;
     track.inactiveAutomation = inactive();
     track.surroundPan = {fullSurround(true)};
     track.inserts = {proToolsInsert(), mismatchedInsert()};
@@ -595,27 +716,10 @@ QVXTrack fullTrack() {
         QVXPluginInputEndpoint{"t2", "0123456789ABCDEF0123456789ABCDEF-1", 1, 1};
     sideChain.panSourceState = flatPan(QVXFlatPanSourceState::Law::saturateRaw);
     track.sends = {fullSend(), sideChain};
-    track.midiChannel = 10;
-    track.playlists = {
-        QVXPlaylist{"Take 2", {plainClip(0), plainClip(500)}, QVXTimebaseMode::inherit},
-        QVXPlaylist{"Empty", {}, std::nullopt}};
-    track.activePlaylistIndex = 1;
-    track.notes = "Notes";
-    track.childTrackIDs = {"t2"};
-    track.folderOpen = false;
     QVXNestedClip tinted = plainClip(9000);
     // A colour intent stands in for an explicit colour, never beside one.
     tinted.colorIntent = QVXClipColorIntent::sourceDefault;
-    track.clips = {fullClip(), tinted};
-    track.midiClips = {fullMIDIClip()};
-    track.midiPlaylists = {QVXTrack::MIDIPlaylist{"M", {fullMIDIClip()}, QVXTimebaseMode::time}};
-    track.playlistTimebase = {{"Take 2", QVXTimebaseMode::beatsPositionOnly}};
-    track.typeRaw = "Audio";
-    track.formatRaw = "Stereo";
-    track.isTickBasedRaw = true;
-    track.fromOrderedTracks = true;
-    track.isRoutingFolder = true;
-    track.playlistOrder = std::vector<std::string>{"Main", "Take 2"};
+    track.clips = {populatedClip(), tinted};
     track.alternatives = fullAlternatives("t1");
     return track;
 }
@@ -655,32 +759,8 @@ QVXBus bus(std::int64_t id, std::string name) {
 }  // namespace
 
 QVXSession make() {
-    QVXSession session;
-    session.sourceApp = "Pro Tools";
-    session.sourceContainer = "ptx";
-    session.sourceFormat = "PT 2023";
-    session.rppDefaultPitchMode = std::vector<double>{9, 0.5};
-    session.nextActivationGroupID = std::numeric_limits<std::uint64_t>::max();
-    session.sampleRate = 96000;
-    session.useProjectSampleRate = false;
-    session.tempoChangesOnWholeSamples = true;
-    session.bitDepth = 24;
-    session.sampleEncoding = QVXSampleEncoding::floatingPoint;
-    session.frameRate = QVXFrameRate{30000, 1001, true};
-    session.unmappedFrameRateCode = 9;
-    session.feetFramesRate = QVXFrameRate{24, 1, false};
+    QVXSession session = fullSession();
     session.unrepresentedRouting = {"Side-chain from Bus 9"};
-    QVXSourceInsertReadDiagnostic diagnostic;
-    diagnostic.track = "Dialog";
-    diagnostic.trackID = "t1";
-    diagnostic.slot = 2;
-    diagnostic.plugin = "EQ";
-    diagnostic.format = "AAX";
-    diagnostic.source = "session.ptx";
-    diagnostic.reason = QVXSourceInsertReadDiagnostic::Reason::rackUnreadable;
-    diagnostic.detail = "detail";
-    session.sourceInsertReadDiagnostics = {diagnostic};
-    session.poolReadFailures = {{"wav", {"a.wav", "b.wav"}}, {"aif", {}}};
     QVXSourceReadIssue issue("Crossfade", "Clip", "dropped", "source.sectionOmitted", "pc1", "t1",
                              "t2");
     UserMessage presentation;
@@ -688,21 +768,6 @@ QVXSession make() {
     issue.presentation = presentation;
     issue.insertContentOwner = QVXInsertReportOwner{"t1", 1, "instance-1", "ABCDEF"};
     session.sourceReadIssues = {issue};
-    session.panLaw = QVXSessionPanLaw::depthDB(-4.5);
-    session.interleaved = true;
-    session.lengthSeconds = 3600.5;
-    session.mainTimeScale = 2;
-    session.transportTimeScale = 1;
-    session.transportFollowsRuler = true;
-    session.additionalRulers = {
-        QVXTimelineRuler{QVXTimelineRulerKind::timecode(), QVXColor{1, 2, 3}},
-        QVXTimelineRuler{QVXTimelineRulerKind("custom"), std::nullopt}};
-    session.secondaryRulerShowsParentTime = true;
-    session.clipDefaultColorMode = QVXClipDefaultColorMode::trackColor;
-    session.ptxClipColorCodingRaw = 3;
-    session.ptxTrackColorCodingRaw = 255;
-    session.projectTimebaseMode = QVXTimebaseMode::beatsPositionLengthRate;
-    session.showComments = false;
 
     QVXBus main = bus(1, "Main");
     main.color = QVXColor{4, 5, 6};
@@ -718,7 +783,6 @@ QVXSession make() {
     session.buses = {main, fx, bus(3, "Dialog Bus"), bus(4, "A"), bus(9, "In 1")};
     session.masterInserts = {steinbergInsert()};
     session.masterSteinbergInsertRack = rack();
-    session.masterVolumeDb = -1.5;
 
     QVXPoolFile file;
     file.id = "pool-1";
@@ -765,12 +829,8 @@ QVXSession make() {
     mainEdge.busId = 1;
     mainEdge.isMain = true;
     second.outputEdges = {mainEdge};
-    session.tracks = {fullTrack(), second, unresolvedOwnerTrack()};
+    session.tracks = {populatedTrack(), second, unresolvedOwnerTrack()};
     session.selectionSourceTrackIDs = std::vector<std::string>{"t1"};
-    session.tempoMap = {{0, 120, true}, {960000, 90.5, false}};
-    session.tempoMapEnabled = false;
-    session.manualTempoBPM = 99.5;
-    session.meterMap = {{0, 1, 4, 4}, {3840000, 2, 7, 8}};
 
     QVXMarker marker;
     marker.name = "Scene 1";
@@ -808,23 +868,13 @@ QVXSession make() {
     session.groupGlobals =
         QVXGroupGlobals({QVXGroupControl::solo}, {{QVXGroupSlotControl::insertBypass, {2}}});
     session.tempo = 99.5;
-    session.startTcSeconds = 3600;
-    session.barDisplayOffset = -2;
-    session.ptVersion = "2023.12";
-    session.ptProduct = "Ultimate";
-    session.ptPlatform = "Mac";
-    session.originIsProTools = true;
-    session.audioAbsPaths = {{"a.wav", "/audio/a.wav"}};
     session.hardwarePaths = {QVXHardwarePath{
         "Out 1-2",
         {1, 2},
         std::vector<QVXHardwarePort>{{QVXHardwarePort::State::connected, "dev", "Out 1"},
                                      {QVXHardwarePort::State::connected, "dev", "Out 2"}}}};
-    session.hasRoutingData = true;
     session.videoClips = {fullVideoClip("t1")};
     session.videoFormat = QVXVideoFormat{1920, 1080, 24000, 1001, "prores", Bytes{1, 2, 3}};
-    session.mediaPathOverrides = {{QVXMediaIdentity{"pool-1"}, "/moved/a.wav"}};
-    session.pathOverrides = {{"/old/b.wav", "/new/b.wav"}};
     return session;
 }
 

@@ -6,8 +6,24 @@
 
 #include "core/model/QVXSession.hpp"
 
+#include <cstdint>
+
 namespace mavrelund::QVXPopulatedSession {
 
 QVXSession make();
+
+// Records that set away from its default every field the codec writes, and nothing a
+// document drops (working annotations of writers, object families outside the codec), so
+// that they come back from a document unchanged. `make` builds on them.
+QVXFadeCurve fullCurve();
+QVXFade fullFade();
+QVXStretchAlgorithm fullStretch();
+QVXNestedClip fullClip();
+QVXMIDIClip fullMIDIClip();
+QVXTrack fullTrack();
+QVXSession fullSession();
+
+// A bare clip of 100 samples at `start`.
+QVXNestedClip plainClip(std::int64_t start);
 
 }  // namespace mavrelund::QVXPopulatedSession
