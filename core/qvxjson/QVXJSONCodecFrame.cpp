@@ -148,6 +148,36 @@ int KeyTable::find(std::string_view key) const {
     }
 }
 
+namespace {
+
+// `value` as an array whose every element satisfies `accept`; otherwise null.
+template <class Accept>
+const JSONArray* arrayWhere(const JSONValue* value, Accept accept) {
+    const JSONArray* array = value != nullptr ? value->getArray() : nullptr;
+    if (array == nullptr)
+        return nullptr;
+    for (const JSONValue& element : *array) {
+        if (!accept(element))
+            return nullptr;
+    }
+    return array;
+}
+
+}  // namespace
+
+const JSONArray* numberArray(const JSONValue* value) {
+    return arrayWhere(value, [](const JSONValue& element) { return isNumeric(&element); });
+}
+
+const JSONArray* arrayOfNumberArrays(const JSONValue* value) {
+    return arrayWhere(value,
+                      [](const JSONValue& element) { return numberArray(&element) != nullptr; });
+}
+
+const JSONArray* objectArray(const JSONValue* value) {
+    return arrayWhere(value, [](const JSONValue& element) { return element.isObject(); });
+}
+
 std::optional<std::int64_t> toInt64(const JSONValue* value) {
     if (value == nullptr)
         return std::nullopt;

@@ -93,6 +93,14 @@ class Members {
 inline bool isNumeric(const JSONValue* value) {
     return value != nullptr && (value->isNumber() || value->isBool());
 }
+// Arrays whose every element passes a check; null for a missing value, another type or any
+// failing element.
+// - every element numeric (a Boolean counting as one):
+const JSONArray* numberArray(const JSONValue* value);
+// - every element an array of numbers:
+const JSONArray* arrayOfNumberArrays(const JSONValue* value);
+// - every element an object:
+const JSONArray* objectArray(const JSONValue* value);
 // Integer conversion: the fraction is dropped; values beyond the signed 64-bit range
 // saturate at its bounds. None when the value is not numeric.
 std::optional<std::int64_t> toInt64(const JSONValue* value);

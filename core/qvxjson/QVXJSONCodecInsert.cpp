@@ -57,42 +57,6 @@ const JSONObject* objectAt(const JSONValue* value) {
     return value != nullptr ? value->getObject() : nullptr;
 }
 
-// An array whose elements are all numbers (a Boolean counting as one); otherwise null.
-const JSONArray* numberArray(const JSONValue* value) {
-    const JSONArray* array = value != nullptr ? value->getArray() : nullptr;
-    if (array == nullptr)
-        return nullptr;
-    for (const JSONValue& element : *array) {
-        if (!isNumeric(&element))
-            return nullptr;
-    }
-    return array;
-}
-
-// An array whose elements are all arrays of numbers; otherwise null.
-const JSONArray* arrayOfNumberArrays(const JSONValue* value) {
-    const JSONArray* array = value != nullptr ? value->getArray() : nullptr;
-    if (array == nullptr)
-        return nullptr;
-    for (const JSONValue& element : *array) {
-        if (numberArray(&element) == nullptr)
-            return nullptr;
-    }
-    return array;
-}
-
-// An array whose elements are all objects; otherwise null.
-const JSONArray* objectArray(const JSONValue* value) {
-    const JSONArray* array = value != nullptr ? value->getArray() : nullptr;
-    if (array == nullptr)
-        return nullptr;
-    for (const JSONValue& element : *array) {
-        if (!element.isObject())
-            return nullptr;
-    }
-    return array;
-}
-
 std::optional<std::int64_t> exactInt64(const JSONValue& value) {
     const JSONNumber* number = value.getNumber();
     return number != nullptr ? number->asInt64() : std::nullopt;

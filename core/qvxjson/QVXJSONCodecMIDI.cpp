@@ -23,30 +23,6 @@ enum : std::size_t { MAVRELUND_QVX_MIDI_CLIP_KEYS(MAVRELUND_QVX_KEY_ENUM) count 
 constexpr std::string_view names[] = {MAVRELUND_QVX_MIDI_CLIP_KEYS(MAVRELUND_QVX_KEY_TEXT)};
 }  // namespace ClipKeys
 
-// An array whose elements are all numbers (a Boolean counting as one); otherwise null.
-const JSONArray* numberArray(const JSONValue* value) {
-    const JSONArray* array = value != nullptr ? value->getArray() : nullptr;
-    if (array == nullptr)
-        return nullptr;
-    for (const JSONValue& element : *array) {
-        if (!isNumeric(&element))
-            return nullptr;
-    }
-    return array;
-}
-
-// An array whose elements are all arrays of numbers; otherwise null.
-const JSONArray* arrayOfNumberArrays(const JSONValue* value) {
-    const JSONArray* array = value != nullptr ? value->getArray() : nullptr;
-    if (array == nullptr)
-        return nullptr;
-    for (const JSONValue& element : *array) {
-        if (numberArray(&element) == nullptr)
-            return nullptr;
-    }
-    return array;
-}
-
 JSONValue integers(std::initializer_list<std::int64_t> values) {
     JSONArray array;
     array.reserve(values.size());

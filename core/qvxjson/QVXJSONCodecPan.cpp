@@ -33,23 +33,6 @@ using Law = QVXFlatPanSourceState::Law;
 
 std::optional<std::vector<QVXMutePoint>> readMutePoints(const JSONValue* value);
 
-// An array whose elements are all arrays of numbers (a Boolean counting as one); else null.
-const JSONArray* arrayOfNumberArrays(const JSONValue* value) {
-    const JSONArray* array = value != nullptr ? value->getArray() : nullptr;
-    if (array == nullptr)
-        return nullptr;
-    for (const JSONValue& element : *array) {
-        const JSONArray* item = element.getArray();
-        if (item == nullptr)
-            return nullptr;
-        for (const JSONValue& number : *item) {
-            if (!isNumeric(&number))
-                return nullptr;
-        }
-    }
-    return array;
-}
-
 // An object whose members are all objects; else null.
 const JSONObject* objectOfObjects(const JSONValue* value) {
     const JSONObject* object = value != nullptr ? value->getObject() : nullptr;
