@@ -192,6 +192,18 @@ inline void putIfTrue(JSONObject& object, std::string_view key, bool value) {
     if (value)
         put(object, key, JSONValue(true));
 }
+// A list under `key`, each element through `encode`; nothing for an empty list.
+template <class Element, class Encode>
+void putArray(JSONObject& object, std::string_view key, const std::vector<Element>& elements,
+              Encode encode) {
+    if (elements.empty())
+        return;
+    JSONArray array;
+    array.reserve(elements.size());
+    for (const Element& element : elements)
+        array.emplace_back(encode(element));
+    put(object, key, std::move(array));
+}
 
 // ---- Records coded field by field ----------------------------------------------------------
 

@@ -91,18 +91,6 @@ std::optional<std::uint8_t> readCode(const JSONValue* value) {
     return static_cast<std::uint8_t>(*code);
 }
 
-template <class Element, class Encode>
-void putArray(JSONObject& object, std::string_view key, const std::vector<Element>& elements,
-              Encode encode) {
-    if (elements.empty())
-        return;
-    JSONArray array;
-    array.reserve(elements.size());
-    for (const Element& element : elements)
-        array.emplace_back(encode(element));
-    put(object, key, std::move(array));
-}
-
 JSONObject encodeStringMap(const std::map<std::string, std::string>& entries) {
     JSONObject object;
     for (const auto& [key, value] : entries)

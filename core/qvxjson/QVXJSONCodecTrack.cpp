@@ -260,18 +260,6 @@ std::map<std::string, QVXTimebaseMode> decodePlaylistTimebase(const JSONValue* v
     return timebases;
 }
 
-template <class Element, class Encode>
-void putArray(JSONObject& object, std::string_view key, const std::vector<Element>& elements,
-              Encode encode) {
-    if (elements.empty())
-        return;
-    JSONArray array;
-    array.reserve(elements.size());
-    for (const Element& element : elements)
-        array.emplace_back(encode(element));
-    put(object, key, std::move(array));
-}
-
 template <class Element, class Decode>
 std::vector<Element> decodeArray(const JSONValue* value, Decode decode) {
     const std::span<const JSONValue> elements = readObjectArray(value);
