@@ -28,7 +28,7 @@ bool overlap(const QVXNestedClip& a, const QVXNestedClip& b) {
     return a.start < b.end && b.start < a.end;
 }
 
-bool isBelow(std::int64_t a, std::int64_t b, const std::vector<QVXNestedClip>& clips) {
+bool layerOrder(std::int64_t a, std::int64_t b, const std::vector<QVXNestedClip>& clips) {
     if (!inRange(a, clips) || !inRange(b, clips))
         return false;
     const auto& clipA = clips[static_cast<std::size_t>(a)];
@@ -39,13 +39,13 @@ bool isBelow(std::int64_t a, std::int64_t b, const std::vector<QVXNestedClip>& c
     return clipB.start < clipA.start || (clipB.start == clipA.start && b < a);
 }
 
-bool isSameEventOnOtherLane(const QVXNestedClip& first, const QVXNestedClip& second) {
+bool splitChannelSiblings(const QVXNestedClip& first, const QVXNestedClip& second) {
     return first.sourceEventID && !first.sourceEventID->empty() && first.chanTargetLane &&
            second.chanTargetLane && *first.chanTargetLane != *second.chanTargetLane &&
            second.sourceEventID == first.sourceEventID;
 }
 
-bool shareCrossfade(const QVXNestedClip& first, const QVXNestedClip& second) {
+bool crossfadeJoined(const QVXNestedClip& first, const QVXNestedClip& second) {
     const bool secondEarlier = second.start < first.start;
     const QVXNestedClip& earlier = secondEarlier ? second : first;
     const QVXNestedClip& later = secondEarlier ? first : second;
@@ -69,7 +69,7 @@ bool shareCrossfade(const QVXNestedClip& first, const QVXNestedClip& second) {
     return false;
 }
 
-bool soundSimultaneously(const QVXNestedClip& first, const QVXNestedClip& second) {
+bool soundsTogether(const QVXNestedClip& first, const QVXNestedClip& second) {
     if (!overlap(first, second))
         return false;
     bool secondOnTop = false;
@@ -90,7 +90,8 @@ bool soundSimultaneously(const QVXNestedClip& first, const QVXNestedClip& second
         case QVXAudioOverlapMode::alwaysMix:
             return true;
         case QVXAudioOverlapMode::enclosedReplace:
-            return !(other.start <= top.start && top.end <= other.end);
+            // A top clip that ends exactly with the lower one is not enclosed by it.
+            return !(other.start <= top.start && top.end < other.end);
     }
     return true;
 }

@@ -14,21 +14,21 @@ namespace mavrelund::QVXTrackClips {
 // a.start < b.end and b.start < a.end.
 bool overlap(const QVXNestedClip& a, const QVXNestedClip& b);
 
-// Whether clip `b` lies below clip `a`: by priority when the windows differ and both clips
-// carry different priorities; otherwise b starts earlier, or at the same sample with the
-// lower index.
-bool isBelow(std::int64_t a, std::int64_t b, const std::vector<QVXNestedClip>& clips);
+// Whether clip `a` lies above clip `b`: by priority when the windows differ and both clips
+// carry different priorities; otherwise when b starts earlier, or at the same sample with
+// the lower index. Equal windows are therefore ordered by index alone.
+bool layerOrder(std::int64_t a, std::int64_t b, const std::vector<QVXNestedClip>& clips);
 
 // The two clips are channel pieces of one source event on different lanes.
-bool isSameEventOnOtherLane(const QVXNestedClip& first, const QVXNestedClip& second);
+bool splitChannelSiblings(const QVXNestedClip& first, const QVXNestedClip& second);
 
 // The two clips are the two sides of one crossfade.
-bool shareCrossfade(const QVXNestedClip& first, const QVXNestedClip& second);
+bool crossfadeJoined(const QVXNestedClip& first, const QVXNestedClip& second);
 
 // Whether both clips sound during their overlap. The clip on top decides by its overlap
-// mode: laterReplace never, none or alwaysMix always, enclosedReplace unless its window lies
-// inside the other clip's.
-bool soundSimultaneously(const QVXNestedClip& first, const QVXNestedClip& second);
+// mode: laterReplace never, none or alwaysMix always, enclosedReplace unless it starts
+// inside the other clip and ends before it.
+bool soundsTogether(const QVXNestedClip& first, const QVXNestedClip& second);
 
 // Every listed index has a layer and every such layer is below 256.
 bool layersFitByte(const std::vector<std::int64_t>& indices,

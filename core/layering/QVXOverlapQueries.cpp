@@ -1,8 +1,10 @@
 #include "core/layering/QVXOverlapQueries.hpp"
 
+#include "core/layering/QVXClipNeighbours.hpp"
 #include "core/layering/QVXClipRelations.hpp"
 
 #include <algorithm>
+#include <span>
 
 namespace mavrelund::QVXTrackClips {
 
@@ -31,6 +33,38 @@ std::pair<std::int64_t, std::int64_t> clipped(std::int64_t first, std::int64_t l
     const std::int64_t from = std::clamp<std::int64_t>(first, 0, size);
     const std::int64_t to = std::clamp<std::int64_t>(last, from, size);
     return {from, to};
+}
+
+// The neighbours of `clip` within from ..< to, ascending.
+std::span<const std::int64_t> neighboursWithin(const QVXClipNeighbours& neighbours,
+                                               std::int64_t clip, std::int64_t from,
+                                               std::int64_t to) {
+    const auto all = neighbours.of(clip);
+    const auto begin = std::lower_bound(all.begin(), all.end(), from);
+    const auto end = std::lower_bound(begin, all.end(), to);
+    return all.subspan(static_cast<std::size_t>(begin - all.begin()),
+                       static_cast<std::size_t>(end - begin));
+}
+
+bool isLaterOverlapping(const QVXNestedClip& clip, const QVXNestedClip& clipD, bool place) {
+    return overlap(clip, clipD) && !splitChannelSiblings(clipD, clip) &&
+           (!place || samePlace(clip, clipD));
+}
+
+bool covers(const QVXNestedClip& clip, const QVXNestedClip& clipB) {
+    if (!samePlace(clip, clipB) || splitChannelSiblings(clipB, clip))
+        return false;
+    if (clip.start > clipB.start || clip.end < clipB.end)
+        return false;
+    const bool sameWindow = clip.start == clipB.start && clip.end == clipB.end;
+    return sameWindow || !clip.playbackPriority || !clipB.playbackPriority ||
+           *clip.playbackPriority >= *clipB.playbackPriority;
+}
+
+bool coversFromAbove(std::int64_t i, std::int64_t a, const std::vector<QVXNestedClip>& clips,
+                     const QVXNestedClip& w) {
+    const auto& clip = at(clips, i);
+    return layerOrder(i, a, clips) && clip.start <= w.start && clip.end >= w.end;
 }
 
 }  // namespace
@@ -67,7 +101,7 @@ std::vector<IndexPair> pairsWithoutSharedCrossfade(const std::vector<IndexPair>&
     std::vector<IndexPair> result;
     for (const auto& pair : pairs)
         if (pairInRange(pair, clips) &&
-            !shareCrossfade(at(clips, pair.first), at(clips, pair.second)))
+            !crossfadeJoined(at(clips, pair.first), at(clips, pair.second)))
             result.push_back(pair);
     return result;
 }
@@ -80,7 +114,7 @@ std::vector<IndexPair> simultaneousUnmutedPairs(const std::vector<IndexPair>& pa
             continue;
         const auto& a = at(clips, pair.first);
         const auto& b = at(clips, pair.second);
-        if (!a.muted && !b.muted && soundSimultaneously(a, b))
+        if (!a.muted && !b.muted && soundsTogether(a, b))
             result.push_back(pair);
     }
     return result;
@@ -89,7 +123,7 @@ std::vector<IndexPair> simultaneousUnmutedPairs(const std::vector<IndexPair>& pa
 bool hasSimultaneousPairWithoutCrossfade(const std::vector<IndexPair>& pairs,
                                          const std::vector<QVXNestedClip>& clips) {
     for (const auto& pair : simultaneousUnmutedPairs(pairs, clips))
-        if (!shareCrossfade(at(clips, pair.first), at(clips, pair.second)))
+        if (!crossfadeJoined(at(clips, pair.first), at(clips, pair.second)))
             return true;
     return false;
 }
@@ -103,21 +137,38 @@ std::vector<std::int64_t> laterOverlappingClipIndices(std::int64_t first, std::i
         return result;
     const auto& clipD = at(clips, d);
     const auto [from, to] = clipped(first, last, clips);
-    for (std::int64_t i = std::max(from, d + 1); i < to; ++i) {
-        const auto& clip = at(clips, i);
-        if (overlap(clip, clipD) && !isSameEventOnOtherLane(clipD, clip) &&
-            (!place || samePlace(clip, clipD)))
+    for (std::int64_t i = std::max(from, d + 1); i < to; ++i)
+        if (isLaterOverlapping(at(clips, i), clipD, place))
             result.push_back(i);
-    }
+    return result;
+}
+
+std::vector<std::int64_t> laterOverlappingClipIndices(std::int64_t first, std::int64_t last,
+                                                      std::int64_t d,
+                                                      const std::vector<QVXNestedClip>& clips,
+                                                      bool place,
+                                                      const QVXClipNeighbours& neighbours) {
+    std::vector<std::int64_t> result;
+    if (!inRange(d, clips))
+        return result;
+    const auto& clipD = at(clips, d);
+    const auto [from, to] = clipped(first, last, clips);
+    // Overlapping spans meet, so only neighbours can overlap.
+    for (const auto i : neighboursWithin(neighbours, d, std::max(from, d + 1), to))
+        if (isLaterOverlapping(at(clips, i), clipD, place))
+            result.push_back(i);
     return result;
 }
 
 std::vector<std::pair<std::int64_t, QVXNestedClip>> clipsExcludingIndices(
     const std::vector<QVXNestedClip>& clips, const std::vector<std::int64_t>& indices) {
+    std::vector<char> excluded(clips.size(), 0);
+    for (const auto index : indices)
+        if (inRange(index, clips))
+            excluded[static_cast<std::size_t>(index)] = 1;
     std::vector<std::pair<std::int64_t, QVXNestedClip>> result;
     for (std::size_t i = 0; i < clips.size(); ++i)
-        if (std::find(indices.begin(), indices.end(), static_cast<std::int64_t>(i)) ==
-            indices.end())
+        if (!excluded[i])
             result.emplace_back(static_cast<std::int64_t>(i), clips[i]);
     return result;
 }
@@ -128,21 +179,23 @@ bool isCoveredByAnotherClip(std::int64_t first, std::int64_t last, std::int64_t 
         return false;
     const auto& clipB = at(clips, b);
     const auto [from, to] = clipped(first, last, clips);
-    for (std::int64_t i = from; i < to; ++i) {
-        if (i == b)
-            continue;
-        const auto& clip = at(clips, i);
-        if (!samePlace(clip, clipB) || isSameEventOnOtherLane(clipB, clip))
-            continue;
-        if (clip.start > clipB.start || clip.end < clipB.end)
-            continue;
-        const bool sameWindow = clip.start == clipB.start && clip.end == clipB.end;
-        if (!sameWindow && clip.playbackPriority && clipB.playbackPriority &&
-            *clip.playbackPriority < *clipB.playbackPriority)
-            continue;
-        return true;
-    }
+    for (std::int64_t i = from; i < to; ++i)
+        if (i != b && covers(at(clips, i), clipB))
+            return true;
     return false;
+}
+
+bool isCoveredByAnotherClip(std::int64_t first, std::int64_t last, std::int64_t b,
+                            const std::vector<QVXNestedClip>& clips,
+                            const QVXClipNeighbours& neighbours) {
+    if (!inRange(b, clips))
+        return false;
+    const auto& clipB = at(clips, b);
+    const auto [from, to] = clipped(first, last, clips);
+    // A clip spanning b's window meets b's span, even when either window runs backwards.
+    const auto within = neighboursWithin(neighbours, b, from, to);
+    return std::any_of(within.begin(), within.end(),
+                       [&](std::int64_t i) { return covers(at(clips, i), clipB); });
 }
 
 bool isWindowCoveredFromAbove(std::int64_t first, std::int64_t last,
@@ -151,12 +204,28 @@ bool isWindowCoveredFromAbove(std::int64_t first, std::int64_t last,
     if (!inRange(a, clips))
         return false;
     const auto [from, to] = clipped(first, last, clips);
-    for (std::int64_t i = from; i < to; ++i) {
-        const auto& clip = at(clips, i);
-        if (isBelow(i, a, clips) && clip.start <= w.start && clip.end >= w.end)
+    for (std::int64_t i = from; i < to; ++i)
+        if (coversFromAbove(i, a, clips, w))
             return true;
-    }
     return false;
+}
+
+bool isWindowCoveredFromAbove(std::int64_t first, std::int64_t last,
+                              const std::vector<QVXNestedClip>& clips, std::int64_t a,
+                              const QVXNestedClip& w, const QVXClipNeighbours& neighbours) {
+    if (!inRange(a, clips))
+        return false;
+    const auto& clipA = at(clips, a);
+    // A clip spanning a forward window spans it wholly, so when that window meets a's span
+    // the clip does too and is a neighbour of a (a itself never lies above a).
+    const bool windowMeetsA = w.start <= w.end && w.start <= std::max(clipA.start, clipA.end) &&
+                              std::min(clipA.start, clipA.end) <= w.end;
+    if (!windowMeetsA)
+        return isWindowCoveredFromAbove(first, last, clips, a, w);
+    const auto [from, to] = clipped(first, last, clips);
+    const auto within = neighboursWithin(neighbours, a, from, to);
+    return std::any_of(within.begin(), within.end(),
+                       [&](std::int64_t i) { return coversFromAbove(i, a, clips, w); });
 }
 
 std::vector<std::int64_t> clipIndicesByStart(std::int64_t first, std::int64_t last,

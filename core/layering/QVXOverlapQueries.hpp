@@ -17,6 +17,8 @@
 // match.
 namespace mavrelund::QVXTrackClips {
 
+class QVXClipNeighbours;
+
 // The place of a clip within a track: its playlist, its channel lane and, where the overlap
 // layering keys clips by it, the owner of its authored window.
 struct Owner {
@@ -55,6 +57,24 @@ bool isCoveredByAnotherClip(std::int64_t first, std::int64_t last, std::int64_t 
 bool isWindowCoveredFromAbove(std::int64_t first, std::int64_t last,
                               const std::vector<QVXNestedClip>& clips, std::int64_t a,
                               const QVXNestedClip& w);
+
+// The same three questions answered from the neighbours of the clip asked about, for callers
+// that ask them for every clip of a long list. `neighbours` must have been built from
+// `clips` as it is now; the answers are those of the overloads above.
+std::vector<std::int64_t> laterOverlappingClipIndices(std::int64_t first, std::int64_t last,
+                                                      std::int64_t d,
+                                                      const std::vector<QVXNestedClip>& clips,
+                                                      bool samePlace,
+                                                      const QVXClipNeighbours& neighbours);
+bool isCoveredByAnotherClip(std::int64_t first, std::int64_t last, std::int64_t b,
+                            const std::vector<QVXNestedClip>& clips,
+                            const QVXClipNeighbours& neighbours);
+// Walks the neighbours of `a` when w's window lies forward and meets a's span (as a piece of
+// a does); otherwise it walks the range.
+bool isWindowCoveredFromAbove(std::int64_t first, std::int64_t last,
+                              const std::vector<QVXNestedClip>& clips, std::int64_t a,
+                              const QVXNestedClip& w, const QVXClipNeighbours& neighbours);
+
 std::vector<std::int64_t> clipIndicesByStart(std::int64_t first, std::int64_t last,
                                              const std::vector<QVXNestedClip>& clips);
 bool hasPlainClipLayout(const QVXTrack& track);

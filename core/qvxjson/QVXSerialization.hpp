@@ -19,6 +19,7 @@
 #include "platform/json/JSONValue.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,6 +69,18 @@ std::int64_t requiredVersion(const QVXSession& session);
 Bytes writeContainer(const QVXSession& session, const std::optional<std::string>& audioDir,
                      bool prettyPrinted);
 Decoded readContainer(std::span<const std::uint8_t> data);
+
+// Reads a document as readContainer does, but from its bytes: only the session's scalar
+// members are parsed as one tree, and the long session lists ("tracks", "poolFiles" and
+// the like) are parsed, checked and decoded one element at a time, so memory holds the
+// session and one element's tree. The version must be written as an integer (3.0 and 1e1
+// are refused), a list may end with a comma, and "audioDir" is checked last. Throws
+// QVXError, JSONReadError (malformed text), or the errors of the session checks.
+Decoded decodeDocumentBytes(std::span<const std::uint8_t> bytes);
+
+// Maps the file read-only and returns decodeDocumentBytes of its bytes. A file that cannot
+// be read (missing, a folder, a pipe) throws PlatformFileIO::Failure `read`.
+Decoded read(const std::filesystem::path& url);
 
 // Checks a raw "session" object of a document of `version` for value types, ranges and
 // version gates before it is decoded; throws QVXError with the JSON path of the first

@@ -39,9 +39,9 @@ TEST(QVXClipRelations, IsBelow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(QVXTrackClips::isBelow(0, 1, c.clips), c.oneBelowZero);
+        EXPECT_EQ(QVXTrackClips::layerOrder(0, 1, c.clips), c.oneBelowZero);
     }
-    EXPECT_FALSE(QVXTrackClips::isBelow(0, 7, {window(0, 1)}));
+    EXPECT_FALSE(QVXTrackClips::layerOrder(0, 7, {window(0, 1)}));
 }
 
 TEST(QVXClipRelations, SameEventOnOtherLane) {
@@ -50,43 +50,43 @@ TEST(QVXClipRelations, SameEventOnOtherLane) {
     a.chanTargetLane = 0;
     QVXNestedClip b = a;
     b.chanTargetLane = 1;
-    EXPECT_TRUE(QVXTrackClips::isSameEventOnOtherLane(a, b));
+    EXPECT_TRUE(QVXTrackClips::splitChannelSiblings(a, b));
     b.chanTargetLane = 0;
-    EXPECT_FALSE(QVXTrackClips::isSameEventOnOtherLane(a, b));
+    EXPECT_FALSE(QVXTrackClips::splitChannelSiblings(a, b));
     b.chanTargetLane = 1;
     a.sourceEventID = "";
     b.sourceEventID = "";
-    EXPECT_FALSE(QVXTrackClips::isSameEventOnOtherLane(a, b));
+    EXPECT_FALSE(QVXTrackClips::splitChannelSiblings(a, b));
 }
 
 TEST(QVXClipRelations, ShareCrossfade) {
     QVXNestedClip earlier = window(0, 100);
     earlier.fades = {crossfade(80, 20)};
     QVXNestedClip later = window(80, 200);
-    EXPECT_TRUE(QVXTrackClips::shareCrossfade(earlier, later));
-    EXPECT_TRUE(QVXTrackClips::shareCrossfade(later, earlier));
+    EXPECT_TRUE(QVXTrackClips::crossfadeJoined(earlier, later));
+    EXPECT_TRUE(QVXTrackClips::crossfadeJoined(later, earlier));
     later.start = 70;
-    EXPECT_FALSE(QVXTrackClips::shareCrossfade(earlier, later));
+    EXPECT_FALSE(QVXTrackClips::crossfadeJoined(earlier, later));
 
     // Centred crossfades with curves recorded on both sides.
     QVXFade centred = crossfade(70, 40);
     centred.crossfadeCurves = QVXCrossfadeCurves{"equal_power", {}, {}};
     earlier.fades = {centred};
     later.fades = {centred};
-    EXPECT_TRUE(QVXTrackClips::shareCrossfade(earlier, later));
+    EXPECT_TRUE(QVXTrackClips::crossfadeJoined(earlier, later));
     later.fades[0].crossfadeCurves->linkMode = "none";
-    EXPECT_FALSE(QVXTrackClips::shareCrossfade(earlier, later));
+    EXPECT_FALSE(QVXTrackClips::crossfadeJoined(earlier, later));
 
     QVXNestedClip enclosed = window(20, 60);
-    EXPECT_FALSE(QVXTrackClips::shareCrossfade(earlier, enclosed));
+    EXPECT_FALSE(QVXTrackClips::crossfadeJoined(earlier, enclosed));
 
     QVXFade huge = crossfade(std::numeric_limits<std::int64_t>::max(),
                              std::numeric_limits<std::int64_t>::max());
     earlier.fades = {huge};
-    EXPECT_FALSE(QVXTrackClips::shareCrossfade(earlier, window(80, 200)));
+    EXPECT_FALSE(QVXTrackClips::crossfadeJoined(earlier, window(80, 200)));
 }
 
-TEST(QVXClipRelations, SoundSimultaneously) {
+TEST(QVXClipRelations, SoundsTogether) {
     struct Case {
         const char* name;
         QVXNestedClip a, b;
@@ -103,12 +103,18 @@ TEST(QVXClipRelations, SoundSimultaneously) {
          QVXAudioOverlapMode::enclosedReplace, false},
         {"enclosed replace across", window(0, 100), window(50, 150),
          QVXAudioOverlapMode::enclosedReplace, true},
+        {"enclosed replace from the lower start", window(0, 100), window(0, 60),
+         QVXAudioOverlapMode::enclosedReplace, false},
+        {"enclosed replace ending with the lower clip", window(0, 100), window(40, 100),
+         QVXAudioOverlapMode::enclosedReplace, true},
+        {"equal priorities: the later start is on top", window(50, 150, 3), window(0, 100, 3),
+         QVXAudioOverlapMode::laterReplace, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QVXNestedClip top = c.b;
         top.overlapMode = c.topMode;
-        EXPECT_EQ(QVXTrackClips::soundSimultaneously(c.a, top), c.expected);
+        EXPECT_EQ(QVXTrackClips::soundsTogether(c.a, top), c.expected);
     }
 }
 

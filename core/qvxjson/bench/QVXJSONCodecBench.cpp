@@ -256,6 +256,22 @@ void BM_SerializationDecode(benchmark::State& state) {
     finish(state, tracks);
 }
 
+// The same bytes through the streaming reader, which parses one list element at a time
+// instead of the whole tree.
+void BM_SerializationDecodeDocumentBytes(benchmark::State& state) {
+    const Bytes bytes = QVXSerialization::encode(generatedSession(), std::nullopt, false);
+    std::size_t tracks = 0;
+    for (auto _ : state) {
+        auto decoded = std::make_unique<QVXSerialization::Decoded>(
+            QVXSerialization::decodeDocumentBytes(bytes));
+        tracks = decoded->session.tracks.size();
+        state.PauseTiming();
+        decoded.reset();
+        state.ResumeTiming();
+    }
+    finish(state, tracks);
+}
+
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeReaderOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeCodecOnly)->Unit(benchmark::kMillisecond);
@@ -266,6 +282,7 @@ BENCHMARK(BM_EncodeWriterOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJSONWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SerializationEncode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SerializationDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SerializationDecodeDocumentBytes)->Unit(benchmark::kMillisecond);
 
 // The console output, then decode and encode as multiples of their RapidJSON floors.
 class RatioReporter : public benchmark::ConsoleReporter {
