@@ -1,5 +1,7 @@
 #include "core/layering/QVXClipRelations.hpp"
 
+#include "core/layering/QVXClipIndex.hpp"
+
 #include <algorithm>
 
 namespace mavrelund::QVXTrackClips {
@@ -8,10 +10,6 @@ namespace {
 
 bool sameWindow(const QVXNestedClip& a, const QVXNestedClip& b) {
     return a.start == b.start && a.end == b.end;
-}
-
-bool inRange(std::int64_t index, const std::vector<QVXNestedClip>& clips) {
-    return index >= 0 && static_cast<std::uint64_t>(index) < clips.size();
 }
 
 bool isCrossfade(const QVXFade& fade) {

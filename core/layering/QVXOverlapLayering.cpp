@@ -2,6 +2,7 @@
 
 #include "core/fades/QVXCrossfadePairIndex.hpp"
 #include "core/layering/QVXAuthoredWindowRestoration.hpp"
+#include "core/layering/QVXClipIndex.hpp"
 #include "core/layering/QVXClipNeighbours.hpp"
 #include "core/layering/QVXClipRelations.hpp"
 #include "core/layering/QVXLaneFit.hpp"
@@ -25,6 +26,8 @@
 namespace mavrelund {
 namespace {
 
+using QVXTrackClips::at;
+using QVXTrackClips::count;
 using QVXTrackClips::IndexPair;
 using QVXTrackClips::QVXClipNeighbours;
 using LaneIdentities = std::map<TextKey, std::vector<std::string>>;
@@ -38,14 +41,6 @@ bool isOneOf(std::string_view key, std::initializer_list<std::string_view> keys)
 
 bool isSteinberg(std::string_view key) {
     return isOneOf(key, {"cpr", "npr"});
-}
-
-const QVXNestedClip& at(const std::vector<QVXNestedClip>& clips, std::int64_t index) {
-    return clips[static_cast<std::size_t>(index)];
-}
-
-std::int64_t count(const std::vector<QVXNestedClip>& clips) {
-    return static_cast<std::int64_t>(clips.size());
 }
 
 std::string clipDisplayName(const QVXNestedClip& clip) {

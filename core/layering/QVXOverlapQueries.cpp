@@ -1,5 +1,6 @@
 #include "core/layering/QVXOverlapQueries.hpp"
 
+#include "core/layering/QVXClipIndex.hpp"
 #include "core/layering/QVXClipNeighbours.hpp"
 #include "core/layering/QVXClipRelations.hpp"
 
@@ -9,14 +10,6 @@
 namespace mavrelund::QVXTrackClips {
 
 namespace {
-
-bool inRange(std::int64_t index, const std::vector<QVXNestedClip>& clips) {
-    return index >= 0 && static_cast<std::uint64_t>(index) < clips.size();
-}
-
-const QVXNestedClip& at(const std::vector<QVXNestedClip>& clips, std::int64_t index) {
-    return clips[static_cast<std::size_t>(index)];
-}
 
 bool pairInRange(const IndexPair& pair, const std::vector<QVXNestedClip>& clips) {
     return inRange(pair.first, clips) && inRange(pair.second, clips);

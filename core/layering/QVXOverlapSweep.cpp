@@ -1,5 +1,6 @@
 #include "core/layering/QVXOverlapSweep.hpp"
 
+#include "core/layering/QVXClipIndex.hpp"
 #include "core/layering/QVXClipNeighbours.hpp"
 #include "core/layering/QVXClipRelations.hpp"
 #include "core/model/QVXError.hpp"
@@ -19,14 +20,6 @@
 namespace mavrelund::QVXTrackClips {
 
 namespace {
-
-bool inRange(std::int64_t index, const std::vector<QVXNestedClip>& clips) {
-    return index >= 0 && static_cast<std::uint64_t>(index) < clips.size();
-}
-
-const QVXNestedClip& at(const std::vector<QVXNestedClip>& clips, std::int64_t index) {
-    return clips[static_cast<std::size_t>(index)];
-}
 
 bool sameSpan(const QVXNestedClip& a, const QVXNestedClip& b) {
     return a.start == b.start && a.end == b.end;

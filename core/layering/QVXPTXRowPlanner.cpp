@@ -1,5 +1,6 @@
 #include "core/layering/QVXPTXRowPlanner.hpp"
 
+#include "core/layering/QVXClipIndex.hpp"
 #include "core/layering/QVXClipNeighbours.hpp"
 #include "core/layering/QVXClipRelations.hpp"
 
@@ -18,10 +19,6 @@ struct Run {
     std::int64_t start = 0;
     std::int64_t end = 0;
 };
-
-const QVXNestedClip& at(const std::vector<QVXNestedClip>& clips, std::int64_t index) {
-    return clips[static_cast<std::size_t>(index)];
-}
 
 bool reachesEnd(const QVXFade& fade, const QVXNestedClip& clip) {
     return fade.direction == "fade_out" ||

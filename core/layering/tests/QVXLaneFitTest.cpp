@@ -1,35 +1,19 @@
 #include "core/layering/QVXLaneFit.hpp"
 
+#include "core/layering/tests/LayeringTestClips.hpp"
+
 #include <gtest/gtest.h>
 
 namespace mavrelund {
 namespace {
 
+using testing::muted;
+using testing::onChannelLane;
+using testing::span;
+using testing::withMode;
+using testing::withPriority;
+
 using Mode = QVXAudioOverlapMode;
-
-QVXNestedClip span(std::int64_t start, std::int64_t end, std::optional<Mode> mode = std::nullopt) {
-    QVXNestedClip clip;
-    clip.start = start;
-    clip.end = end;
-    clip.overlapMode = mode;
-    return clip;
-}
-
-QVXNestedClip muted(QVXNestedClip clip) {
-    clip.muted = true;
-    return clip;
-}
-
-QVXNestedClip withPriority(QVXNestedClip clip, std::int64_t priority) {
-    clip.playbackPriority = priority;
-    return clip;
-}
-
-QVXNestedClip onChannelLane(QVXNestedClip clip, const char* event, std::int64_t lane) {
-    clip.sourceEventID = event;
-    clip.chanTargetLane = lane;
-    return clip;
-}
 
 QVXNestedClip withCrossfade(QVXNestedClip clip, std::int64_t start, std::int64_t duration) {
     QVXFade fade;

@@ -6,6 +6,8 @@
 #include "core/model/QVXTargetDiagnostic.hpp"
 #include "core/model/QVXTrack.hpp"
 
+#include "core/layering/tests/LayeringTestClips.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,12 @@
 namespace mavrelund {
 namespace {
 
+using testing::muted;
+using testing::onChannelLane;
+using testing::span;
+using testing::withMode;
+using testing::withPriority;
+
 using QVXTrackClips::SweepMode;
 using Mode = QVXAudioOverlapMode;
 using Indices = std::vector<std::int64_t>;
@@ -29,39 +37,11 @@ using Span = std::pair<std::int64_t, std::int64_t>;
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
-QVXNestedClip span(std::int64_t start, std::int64_t end) {
-    QVXNestedClip clip;
-    clip.start = start;
-    clip.end = end;
-    return clip;
-}
-
 QVXNestedClip named(std::int64_t start, std::int64_t end, const char* name,
                     std::optional<std::string> event = std::nullopt) {
     QVXNestedClip clip = span(start, end);
     clip.name = name;
     clip.sourceEventID = std::move(event);
-    return clip;
-}
-
-QVXNestedClip muted(QVXNestedClip clip) {
-    clip.muted = true;
-    return clip;
-}
-
-QVXNestedClip withMode(QVXNestedClip clip, Mode mode) {
-    clip.overlapMode = mode;
-    return clip;
-}
-
-QVXNestedClip withPriority(QVXNestedClip clip, std::int64_t priority) {
-    clip.playbackPriority = priority;
-    return clip;
-}
-
-QVXNestedClip onChannelLane(QVXNestedClip clip, const char* event, std::int64_t lane) {
-    clip.sourceEventID = event;
-    clip.chanTargetLane = lane;
     return clip;
 }
 

@@ -20,6 +20,7 @@
 
 #include "core/qvxjson/QVXJSONCodec.hpp"
 #include "core/qvxjson/QVXSerialization.hpp"
+#include "core/qvxjson/tests/QVXLargeSession.hpp"
 #include "platform/json/JSONReader.hpp"
 #include "platform/json/JSONWriter.hpp"
 
@@ -30,68 +31,6 @@ using namespace mavrelund;
 constexpr int trackCount = 1000;
 constexpr int clipsPerTrack = 100;
 
-QVXFade fade(const char* direction, std::int64_t start, std::int64_t duration) {
-    QVXFade result;
-    result.direction = direction;
-    result.start = start;
-    result.duration = duration;
-    result.shape = 1;
-    result.curvature = 0.25;
-    result.curvatureIsKnown = true;
-    result.rppFamily = 1;
-    return result;
-}
-
-QVXNestedClip clip(int track, int index) {
-    QVXNestedClip result;
-    result.name = "Take " + std::to_string(track) + "-" + std::to_string(index);
-    result.sourceFile = "Audio/" + *result.name + ".wav";
-    result.start = index * 120000;
-    result.end = result.start + 108000;
-    result.sourceIn = 24000;
-    result.exactStartSamples = static_cast<double>(result.start) + 0.25;
-    result.gainDB = -1.5;
-    result.gainBreakpoints = std::vector<QVXGainBreakpoint>{
-        {0, 0, 0}, {48000, -6.5, 1}, {96000, -std::numeric_limits<double>::infinity(), 0}};
-    result.fades = {fade("fade_in", 0, 480), fade("fade_out", 107520, 480)};
-    if (index % 10 == 0) {
-        QVXFade crossfade = fade("crossfade", 107000, 1000);
-        crossfade.crossfadeSide = QVXCrossfadeSide::outgoing;
-        QVXFadeCurve curve;
-        curve.shape = 2;
-        curve.geometry = QVXFadeGeometry{
-            0, 1000, "spline", {{0, 0}, {500, 0.5}, {1000, 1}}, {0, 1, 0, 1}, std::nullopt};
-        crossfade.crossfadeCurves = QVXCrossfadeCurves{"equal_power", curve, curve};
-        result.fades.push_back(crossfade);
-    }
-    result.rppFadeInFields = std::vector<double>{1, 0.01, 0, 1, 0, 0, 0};
-    result.rppPlayRateFields = std::vector<double>{-1, 0, 0.0025};
-    result.playlistName = "Main";
-    result.color = QVXColor{static_cast<std::uint8_t>(track % 256), 128, 64};
-    return result;
-}
-
-QVXTrack track(int index) {
-    QVXTrack result("track-" + std::to_string(index), "Track " + std::to_string(index));
-    result.format = "stereo";
-    result.output = "Main";
-    result.color = QVXColor{10, 20, 30};
-    result.volumeStatic = -2.5;
-    std::vector<QVXVolumePoint> volume;
-    std::vector<QVXMIDIVolumePoint> midiVolume;
-    for (int point = 0; point < 20; ++point) {
-        volume.push_back({point * 480000, -0.5 * point, point % 3});
-        midiVolume.push_back({point * 480000, 90.0 + point});
-    }
-    result.volume = volume;
-    result.midiVolume = midiVolume;
-    result.outputEdges = {QVXOutputEdge("Main")};
-    result.clips.reserve(clipsPerTrack);
-    for (int c = 0; c < clipsPerTrack; ++c)
-        result.clips.push_back(clip(index, c));
-    return result;
-}
-
 const QVXSession& generatedSession() {
     static const QVXSession session = [] {
         QVXSession result;
@@ -100,7 +39,7 @@ const QVXSession& generatedSession() {
         result.meterMap = {{0, 1, 4, 4}};
         result.tracks.reserve(trackCount);
         for (int t = 0; t < trackCount; ++t)
-            result.tracks.push_back(track(t));
+            result.tracks.push_back(QVXLargeSession::generatedTrack(t, clipsPerTrack));
         return result;
     }();
     return session;

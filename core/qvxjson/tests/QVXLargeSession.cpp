@@ -34,33 +34,50 @@ QVXNestedClip clip(int track, int index) {
     result.gainBreakpoints = std::vector<QVXGainBreakpoint>{
         {0, 0, 0}, {48000, -6.5, 1}, {96000, -std::numeric_limits<double>::infinity(), 0}};
     result.fades = {fade("fade_in", 0, 480), fade("fade_out", 107520, 480)};
+    if (index % 10 == 0) {
+        QVXFade crossfade = fade("crossfade", 107000, 1000);
+        crossfade.crossfadeSide = QVXCrossfadeSide::outgoing;
+        QVXFadeCurve curve;
+        curve.shape = 2;
+        curve.geometry = QVXFadeGeometry{
+            0, 1000, "spline", {{0, 0}, {500, 0.5}, {1000, 1}}, {0, 1, 0, 1}, std::nullopt};
+        crossfade.crossfadeCurves = QVXCrossfadeCurves{"equal_power", curve, curve};
+        result.fades.push_back(crossfade);
+    }
+    result.rppFadeInFields = std::vector<double>{1, 0.01, 0, 1, 0, 0, 0};
+    result.rppPlayRateFields = std::vector<double>{-1, 0, 0.0025};
     result.playlistName = "Main";
     result.color = QVXColor{static_cast<std::uint8_t>(track % 256), 128, 64};
     return result;
 }
 
-QVXTrack track(int index, int clipsPerTrack) {
+}  // namespace
+
+QVXTrack generatedTrack(int index, int clipsPerTrack) {
     QVXTrack result("gen-" + std::to_string(index), "Generated " + std::to_string(index));
     result.format = "stereo";
     result.output = "Main";
     result.color = QVXColor{10, 20, 30};
     result.volumeStatic = -2.5;
     std::vector<QVXVolumePoint> volume;
-    for (int point = 0; point < 10; ++point)
+    std::vector<QVXMIDIVolumePoint> midiVolume;
+    for (int point = 0; point < 20; ++point) {
         volume.push_back({point * 480000, -0.5 * point, point % 3});
+        midiVolume.push_back({point * 480000, 90.0 + point});
+    }
     result.volume = volume;
+    result.midiVolume = midiVolume;
+    result.outputEdges = {QVXOutputEdge("Main")};
     result.clips.reserve(static_cast<std::size_t>(clipsPerTrack));
     for (int c = 0; c < clipsPerTrack; ++c)
         result.clips.push_back(clip(index, c));
     return result;
 }
 
-}  // namespace
-
 QVXSession make(int trackCount, int clipsPerTrack) {
     QVXSession session = QVXPopulatedSession::make();
     for (int t = 0; t < trackCount; ++t)
-        session.tracks.push_back(track(t, clipsPerTrack));
+        session.tracks.push_back(generatedTrack(t, clipsPerTrack));
     for (int i = 0; i < trackCount; ++i) {
         QVXPoolFile file;
         file.id = "gen-pool-" + std::to_string(i);

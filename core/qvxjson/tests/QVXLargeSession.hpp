@@ -11,4 +11,9 @@ namespace mavrelund::QVXLargeSession {
 
 QVXSession make(int trackCount, int clipsPerTrack);
 
+// Track `index` of the generated tracks ("gen-<index>"): volume and MIDI volume automation
+// and `clipsPerTrack` clips with fades, gain envelopes, REAPER fields and, on every tenth
+// clip, a crossfade with curve geometry.
+QVXTrack generatedTrack(int index, int clipsPerTrack);
+
 }  // namespace mavrelund::QVXLargeSession

@@ -1,6 +1,7 @@
 #include "core/qvxjson/QVXStreamingDecoder.hpp"
 
 #include "core/files/PlatformFileIO.hpp"
+#include "core/files/tests/FileTestSupport.hpp"
 #include "core/qvxjson/QVXSerialization.hpp"
 #include "core/qvxjson/tests/QVXLargeSession.hpp"
 #include "core/qvxjson/tests/QVXPopulatedSession.hpp"
@@ -96,26 +97,7 @@ std::string track(const std::string& id) {
 
 const std::string marker = R"({"name":"M","position":0})";
 
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "mavrelund-stream-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        path_ = pattern;
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
+using testing::TemporaryFolder;
 
 void writeFile(const std::filesystem::path& path, const Bytes& data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
