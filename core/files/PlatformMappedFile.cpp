@@ -16,8 +16,9 @@ PlatformMappedFile PlatformMappedFile::open(const std::filesystem::path& url) {
     const auto fail = [&]() {
         return PlatformFileIO::Failure(PlatformFileIO::Failure::Kind::read, url.string());
     };
-    // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
-    ScopedDescriptor descriptor(::open(url.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come; without
+    // O_NOCTTY, opening a terminal could make it this process's controlling terminal.
+    ScopedDescriptor descriptor(::open(url.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!descriptor.isOpen())
         throw fail();
     struct stat status {};

@@ -24,7 +24,7 @@ struct Span {
 };
 
 Owner laneKey(const QVXNestedClip& clip) {
-    return Owner{clip.playlistName, clip.chanTargetLane, ""};
+    return Owner::of(clip.playlistName, clip.chanTargetLane, "");
 }
 
 // Numbers the lanes (playlist, channel lane) of a clip list in order of first appearance.
@@ -218,7 +218,7 @@ std::vector<QVXNestedClip> restoreAuthoredWindows(std::vector<QVXNestedClip> cli
     const auto ownerOf = [](const QVXNestedClip& clip) -> std::optional<Owner> {
         if (!clip.authoredWindow || !clip.authoredWindow->owner)
             return std::nullopt;
-        return Owner{clip.playlistName, clip.chanTargetLane, *clip.authoredWindow->owner};
+        return Owner::of(clip.playlistName, clip.chanTargetLane, *clip.authoredWindow->owner);
     };
     std::unordered_map<Owner, std::int64_t> earliestStart;
     for (const auto& clip : clips) {

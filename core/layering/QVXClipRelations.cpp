@@ -1,6 +1,7 @@
 #include "core/layering/QVXClipRelations.hpp"
 
 #include "core/layering/QVXClipIndex.hpp"
+#include "platform/text/Text.hpp"
 
 #include <algorithm>
 
@@ -40,7 +41,8 @@ bool layerOrder(std::int64_t a, std::int64_t b, const std::vector<QVXNestedClip>
 bool splitChannelSiblings(const QVXNestedClip& first, const QVXNestedClip& second) {
     return first.sourceEventID && !first.sourceEventID->empty() && first.chanTargetLane &&
            second.chanTargetLane && *first.chanTargetLane != *second.chanTargetLane &&
-           second.sourceEventID == first.sourceEventID;
+           second.sourceEventID &&
+           Text::canonicallyEqual(*second.sourceEventID, *first.sourceEventID);
 }
 
 bool crossfadeJoined(const QVXNestedClip& first, const QVXNestedClip& second) {

@@ -3,6 +3,7 @@
 #include "core/layering/QVXClipIndex.hpp"
 #include "core/layering/QVXClipNeighbours.hpp"
 #include "core/layering/QVXClipRelations.hpp"
+#include "platform/text/Text.hpp"
 
 #include <algorithm>
 #include <span>
@@ -16,7 +17,9 @@ bool pairInRange(const IndexPair& pair, const std::vector<QVXNestedClip>& clips)
 }
 
 bool samePlace(const QVXNestedClip& a, const QVXNestedClip& b) {
-    return a.playlistName == b.playlistName && a.chanTargetLane == b.chanTargetLane;
+    return a.chanTargetLane == b.chanTargetLane &&
+           a.playlistName.has_value() == b.playlistName.has_value() &&
+           (!a.playlistName || Text::canonicallyEqual(*a.playlistName, *b.playlistName));
 }
 
 // The range first ..< last clipped to the list.
@@ -62,6 +65,12 @@ bool coversFromAbove(std::int64_t i, std::int64_t a, const std::vector<QVXNested
 
 }  // namespace
 
+Owner Owner::of(const std::optional<std::string>& playlist, std::optional<std::int64_t> lane,
+                std::string_view id) {
+    return Owner{playlist ? std::optional<std::string>(Text::nfc(*playlist)) : std::nullopt, lane,
+                 Text::nfc(id)};
+}
+
 std::map<Owner, std::vector<std::int64_t>> clipIndicesByOwner(
     const std::vector<std::int64_t>& indices, const std::vector<QVXNestedClip>& clips) {
     std::map<Owner, std::vector<std::int64_t>> owners;
@@ -69,7 +78,7 @@ std::map<Owner, std::vector<std::int64_t>> clipIndicesByOwner(
         if (!inRange(index, clips))
             continue;
         const auto& clip = at(clips, index);
-        owners[Owner{clip.playlistName, clip.chanTargetLane, ""}].push_back(index);
+        owners[Owner::of(clip.playlistName, clip.chanTargetLane, "")].push_back(index);
     }
     return owners;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct Owner {
     std::optional<std::string> playlist;
     std::optional<std::int64_t> lane;
     std::string id;
+
+    // The key of a clip's place, with the texts in their canonical composed form, so that
+    // canonically equivalent playlist names and owners are one key.
+    static Owner of(const std::optional<std::string>& playlist, std::optional<std::int64_t> lane,
+                    std::string_view id);
 
     bool operator==(const Owner&) const = default;
     // An arbitrary total order, so that owners can key an ordered map.

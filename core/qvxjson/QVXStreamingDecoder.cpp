@@ -241,17 +241,26 @@ ByteRange scanValue(ByteSpan bytes, std::int64_t start, std::int64_t end) {
     return ByteRange{start, offsetValue(skipValue(bytes, first, last))};
 }
 
+// The member walk must end on the brace that closes the object as the value scan found it.
+// Ending earlier means the two walks read the text apart, as they do where a quote stands
+// inside a bare token of a member that is never parsed: that text is no JSON.
+MemberMap closed(MemberMap& members, std::size_t brace, std::size_t last) {
+    if (brace + 1 != last)
+        failMalformed(brace);
+    return std::move(members);
+}
+
 MemberMap memberRanges(ByteSpan bytes, std::int64_t start, std::int64_t end,
                        const std::string& path) {
-    const std::size_t last = offsetIn(bytes, end);
-    std::size_t at = skipWhiteSpace(bytes, offsetIn(bytes, start), last);
-    if (at >= last || bytes[at] != '{')
+    std::size_t at = skipWhiteSpace(bytes, offsetIn(bytes, start), offsetIn(bytes, end));
+    if (at >= offsetIn(bytes, end) || bytes[at] != '{')
         throw QVXError::typeMismatch(path, "object");
+    const std::size_t last = skipValue(bytes, at, offsetIn(bytes, end));
     MemberMap members;
     while (true) {
         at = skipWhiteSpace(bytes, at + 1, last);
         if (at < last && bytes[at] == '}')
-            return members;
+            return closed(members, at, last);
         const std::size_t keyEnd = skipValue(bytes, at, last);
         if (bytes[at] != '"')
             throw QVXError::typeMismatch("$", "object");
@@ -267,7 +276,7 @@ MemberMap memberRanges(ByteSpan bytes, std::int64_t start, std::int64_t end,
         members.set(*text, ByteRange{offsetValue(at), offsetValue(valueEnd)});
         at = skipWhiteSpace(bytes, valueEnd, last);
         if (at < last && bytes[at] == '}')
-            return members;
+            return closed(members, at, last);
         if (at >= last || bytes[at] != ',')
             failMalformed(at);
     }

@@ -54,6 +54,11 @@ TEST(QVXClipRelations, SameEventOnOtherLane) {
     b.chanTargetLane = 0;
     EXPECT_FALSE(QVXTrackClips::splitChannelSiblings(a, b));
     b.chanTargetLane = 1;
+    a.sourceEventID = "\u00e9v\u00e9nement";
+    b.sourceEventID = "e\u0301ve\u0301nement";
+    EXPECT_TRUE(QVXTrackClips::splitChannelSiblings(a, b));
+    b.sourceEventID.reset();
+    EXPECT_FALSE(QVXTrackClips::splitChannelSiblings(a, b));
     a.sourceEventID = "";
     b.sourceEventID = "";
     EXPECT_FALSE(QVXTrackClips::splitChannelSiblings(a, b));

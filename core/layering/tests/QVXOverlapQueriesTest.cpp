@@ -41,6 +41,20 @@ TEST(QVXOverlapQueries, OwnersSeparatePlaylistsAndLanes) {
               std::hash<Owner>{}(Owner{"A", std::nullopt, ""}));
 }
 
+// "Café" spelt with a precomposed letter and with a combining accent is one playlist.
+TEST(QVXOverlapQueries, CanonicallyEquivalentPlaylistsAreOnePlace) {
+    const std::string composed = "Caf\u00e9";
+    const std::string decomposed = "Cafe\u0301";
+    std::vector<QVXNestedClip> clips = {placed(0, 10, composed, 0), placed(5, 15, decomposed, 0),
+                                        placed(0, 10, decomposed, 0)};
+    EXPECT_EQ(QVXTrackClips::laterOverlappingClipIndices(0, 3, 0, clips, true),
+              (std::vector<std::int64_t>{1, 2}));
+    EXPECT_TRUE(QVXTrackClips::isCoveredByAnotherClip(0, 3, 2, clips));
+    EXPECT_EQ(QVXTrackClips::clipIndicesByOwner({0, 1, 2}, clips).size(), 1u);
+    EXPECT_EQ(QVXTrackClips::Owner::of(decomposed, 0, decomposed),
+              QVXTrackClips::Owner::of(composed, 0, composed));
+}
+
 TEST(QVXOverlapQueries, TouchingClipsNeverOverlap) {
     const std::vector<QVXNestedClip> clips = {window(0, 10), window(10, 20), window(5, 15)};
     EXPECT_TRUE(QVXTrackClips::overlapsNone({window(10, 20)}, clips, 0));

@@ -184,6 +184,8 @@ TEST(QVXStreamingDecoder, DocumentsReadOrFailAsExpected) {
         {"bad escape in a member name", R"({"qvx":3,"\x":1,"session":{}})",
          "json invalid escape @10"},
         {"trailing comma in the document", R"({"qvx":3,"session":{},})", "ok"},
+        {"quote inside a bare token of an unread member",
+         R"({"qvx":5,"session":{},"x": a"}", "y":[1 2]})", "json invalid value @29"},
         {"trailing comma in the session", R"({"qvx":3,"session":{"sampleRate":44100,}})", "ok"},
         {"two commas", R"({"qvx":3,,"session":{}})", "json invalid value @9"},
         // Version.
