@@ -54,4 +54,41 @@ std::vector<std::string> expandChildTrackIDs(
     return expanded;
 }
 
+LaneSet::LaneSet(std::vector<QVXNestedClip> seed) {
+    lanes_.push_back({std::move(seed), {}});
+}
+
+void LaneSet::place(QVXNestedClip clip, std::size_t firstLane, bool replaceMode) {
+    for (std::size_t k = firstLane; k < lanes_.size(); ++k) {
+        if (accepts(lanes_[k], clip, replaceMode)) {
+            append(lanes_[k], std::move(clip));
+            return;
+        }
+    }
+    lanes_.push_back({});
+    append(lanes_.back(), std::move(clip));
+}
+
+void LaneSet::appendTo(std::size_t lane, QVXNestedClip clip) {
+    append(lanes_[lane], std::move(clip));
+}
+
+std::vector<QVXNestedClip> LaneSet::take(std::size_t lane) {
+    return std::move(lanes_[lane].clips);
+}
+
+bool LaneSet::accepts(Lane& lane, const QVXNestedClip& clip, bool replaceMode) {
+    // Clips ending at or before this start cannot overlap this clip nor any offered later.
+    lane.reaching.erase(lane.reaching.begin(), lane.reaching.upper_bound(clip.start));
+    for (const auto& [end, index] : lane.reaching)
+        if (laneConflict(lane.clips[index], clip, replaceMode))
+            return false;
+    return true;
+}
+
+void LaneSet::append(Lane& lane, QVXNestedClip clip) {
+    lane.reaching.emplace(clip.end, lane.clips.size());
+    lane.clips.push_back(std::move(clip));
+}
+
 }  // namespace mavrelund::QVXTrackClips

@@ -3,6 +3,7 @@
 #include "core/model/QVXNestedClip.hpp"
 #include "platform/text/TextKey.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -38,5 +39,37 @@ std::optional<std::int64_t> firstAcceptingLane(const std::vector<std::vector<QVX
 // they were made. Identities match by canonical equivalence.
 std::vector<std::string> expandChildTrackIDs(
     const std::vector<std::string>& ids, const std::map<TextKey, std::vector<std::string>>& lanes);
+
+// The lanes that one track's clips are spread over. Clips are offered in the order of their
+// starts, so a lane need only keep the clips that still reach past the newest start: only
+// those can overlap the clip offered now or any later one, and a track of many clips costs
+// what its overlaps cost. Lane 0 may be seeded with a finished clip list that is never
+// offered to again.
+class LaneSet final {
+  public:
+    explicit LaneSet(std::vector<QVXNestedClip> seed = {});
+
+    std::size_t size() const { return lanes_.size(); }
+
+    // Puts `clip` on the first lane from `firstLane` on that has no conflict with it (see
+    // `laneConflict`), or on a new lane.
+    void place(QVXNestedClip clip, std::size_t firstLane, bool replaceMode);
+    // Puts `clip` on `lane`, whatever it holds.
+    void appendTo(std::size_t lane, QVXNestedClip clip);
+    // The clips of `lane`, which is left empty.
+    std::vector<QVXNestedClip> take(std::size_t lane);
+
+  private:
+    struct Lane {
+        std::vector<QVXNestedClip> clips;
+        // Indices into `clips` of the clips offered to this lane that may still overlap, by end.
+        std::multimap<std::int64_t, std::size_t> reaching;
+    };
+
+    static bool accepts(Lane& lane, const QVXNestedClip& clip, bool replaceMode);
+    static void append(Lane& lane, QVXNestedClip clip);
+
+    std::vector<Lane> lanes_;
+};
 
 }  // namespace mavrelund::QVXTrackClips

@@ -6,6 +6,7 @@
 #include "core/layering/QVXClipNeighbours.hpp"
 #include "core/layering/QVXClipRelations.hpp"
 #include "core/layering/QVXLaneFit.hpp"
+#include "core/layering/QVXOverlapDiagnostics.hpp"
 #include "core/layering/QVXOverlapQueries.hpp"
 #include "core/layering/QVXOverlapSweep.hpp"
 #include "core/layering/QVXPTXRowPlanner.hpp"
@@ -29,11 +30,10 @@ namespace {
 using QVXTrackClips::at;
 using QVXTrackClips::count;
 using QVXTrackClips::IndexPair;
+using QVXTrackClips::LaneSet;
 using QVXTrackClips::QVXClipNeighbours;
+using namespace QVXOverlapDiagnostics;
 using LaneIdentities = std::map<TextKey, std::vector<std::string>>;
-
-constexpr std::string_view overlapCategory = "Overlapping clips";
-constexpr std::string_view coveredOverlapProblem = "clip.coveredOverlapRemoved";
 
 bool isOneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -41,22 +41,6 @@ bool isOneOf(std::string_view key, std::initializer_list<std::string_view> keys)
 
 bool isSteinberg(std::string_view key) {
     return isOneOf(key, {"cpr", "npr"});
-}
-
-std::string clipDisplayName(const QVXNestedClip& clip) {
-    if (clip.name)
-        return *clip.name;
-    if (clip.sourceFile)
-        return *clip.sourceFile;
-    return "Unnamed clip";
-}
-
-UserMessageTarget messageTarget(std::string_view target) {
-    if (target == "ptx")
-        return UserMessageTarget::proTools;
-    if (target == "npr")
-        return UserMessageTarget::nuendo;
-    return UserMessageTarget::cubase;
 }
 
 // "<name>_LaneNN": the lane number with at least two digits.
@@ -74,101 +58,6 @@ std::vector<QVXNestedClip> withoutIndices(const std::vector<QVXNestedClip>& clip
     return kept;
 }
 
-// ---- Diagnostics -----------------------------------------------------------------------------
-
-QVXTargetDiagnostic diagnostic(std::string id, QVXTargetDiagnostic::Severity severity,
-                               std::string message, const QVXTrack& track,
-                               std::optional<std::string> clip = std::nullopt,
-                               std::optional<QVXConversionNotice> notice = std::nullopt) {
-    QVXTargetDiagnostic made;
-    made.id = std::move(id);
-    made.severity = severity;
-    made.category = std::string(overlapCategory);
-    made.message = std::move(message);
-    made.track = track.name;
-    made.clip = std::move(clip);
-    made.notice = std::move(notice);
-    return made;
-}
-
-QVXTargetDiagnostic mutedTopNotWritten(const QVXTrack& track, const QVXNestedClip& clip) {
-    const std::string label = track.name + " / " + clipDisplayName(clip);
-    QVXConversionNotice notice(
-        label + ": muted top clip not written.", std::string(coveredOverlapProblem),
-        "Muted top clips were not written because extra overlap tracks are off; the clips below "
-        "play whole.",
-        label, std::nullopt,
-        UserMessage(UserMessageKey::clip_coveredOverlapRemoved, clipDisplayName(clip), track.name,
-                    1, UserMessageTarget::proTools));
-    return diagnostic("audio.covered-overlap", QVXTargetDiagnostic::Severity::warning,
-                      "Muted top clip not written because extra overlap tracks are off; the clip "
-                      "below plays whole.",
-                      track, clip.name, std::move(notice));
-}
-
-QVXTargetDiagnostic coveredClipHandled(const QVXTrack& track, const QVXNestedClip& clip,
-                                       std::string_view target, bool keptUnder) {
-    const std::string label = track.name + " / " + clipDisplayName(clip);
-    std::map<std::string, std::string> values;
-    if (keptUnder)
-        values["keptUnder"] = "true";
-    QVXConversionNotice notice(
-        keptUnder ? label +
-                        ": fully covered sounding clip kept under another clip; it no longer "
-                        "sounds."
-                  : label + ": fully covered sounding clip removed.",
-        std::string(coveredOverlapProblem),
-        keptUnder ? "Fully covered sounding clips were kept under other clips and no longer sound "
-                    "because extra overlap tracks are off."
-                  : "Fully covered sounding clips were removed because extra overlap tracks are "
-                    "off.",
-        label, std::nullopt,
-        UserMessage(UserMessageKey::clip_coveredOverlapRemoved, clipDisplayName(clip), track.name,
-                    1, messageTarget(target), std::nullopt, 0, std::move(values)));
-    return diagnostic("audio.covered-overlap", QVXTargetDiagnostic::Severity::warning,
-                      keptUnder ? "Fully covered sounding clip kept under another clip; it no "
-                                  "longer sounds because extra overlap tracks are off."
-                                : "Fully covered sounding clip removed because extra overlap "
-                                  "tracks are off.",
-                      track, clip.name, std::move(notice));
-}
-
-QVXTargetDiagnostic frontClipPlayback(const QVXTrack& track, std::string_view target) {
-    QVXConversionNotice notice(
-        track.name + ": simultaneous playback becomes front-clip playback.",
-        "track.overlapPlaybackChanged",
-        "Clips on these tracks sounded simultaneously in REAPER. Extra overlap tracks are off, so "
-        "the target plays the front clip during each overlap.",
-        track.name, std::nullopt,
-        UserMessage(UserMessageKey::track_overlapPlaybackChanged, track.name, "", 1,
-                    messageTarget(target)));
-    return diagnostic("audio.overlap-single-track", QVXTargetDiagnostic::Severity::warning,
-                      track.name +
-                          ": simultaneous playback becomes front-clip playback because extra "
-                          "overlap tracks are off.",
-                      track, std::nullopt, std::move(notice));
-}
-
-QVXTargetDiagnostic lanesRetainMaterial(const QVXTrack& track) {
-    // Names the second lane whatever the lane count: the first extra track is what the user
-    // looks for.
-    return diagnostic("audio.overlap-lanes", QVXTargetDiagnostic::Severity::info,
-                      track.name +
-                          "_Lane02: both clips sound at once in Reaper; separate lanes retain all "
-                          "material.",
-                      track);
-}
-
-QVXTargetDiagnostic overlapsTrimmed(const QVXTrack& track, std::size_t trimmed) {
-    return diagnostic(
-        "audio.overlap-trim", QVXTargetDiagnostic::Severity::warning,
-        "track " + track.name + ": " + std::to_string(trimmed) +
-            " overlaps trimmed where both clips sounded in Reaper. To retain simultaneous "
-            "playback, untick Trim overlapping clips and enable Create extra tracks for "
-            "simultaneously sounding clips.",
-        track);
-}
-
 // The pairs (i, j), i < j, of clips that overlap in time and are not channel pieces of one
 // event on different lanes; with `sameLaneOnly` also in the same playlist and lane. Ordered
 // by i, then j.
@@ -183,59 +72,6 @@ std::vector<IndexPair> overlapPairs(const std::vector<QVXNestedClip>& clips,
 }
 
 // ---- Lanes -----------------------------------------------------------------------------------
-
-// The lanes that one track's clips are spread over. Clips are offered in the order of their
-// starts, so a lane need only keep the clips that still reach past the newest start: only
-// those can overlap the clip offered now or any later one. Lane 0 may be seeded with a
-// finished clip list that is never offered to again.
-class LaneSet final {
-  public:
-    explicit LaneSet(std::vector<QVXNestedClip> seed = {}) {
-        lanes_.push_back({std::move(seed), {}});
-    }
-
-    std::size_t size() const { return lanes_.size(); }
-
-    // Puts `clip` on the first lane from `firstLane` on that has no conflict with it, or on a
-    // new lane.
-    void place(QVXNestedClip clip, std::size_t firstLane, bool replaceMode) {
-        for (std::size_t k = firstLane; k < lanes_.size(); ++k) {
-            if (accepts(lanes_[k], clip, replaceMode)) {
-                append(lanes_[k], std::move(clip));
-                return;
-            }
-        }
-        lanes_.push_back({});
-        append(lanes_.back(), std::move(clip));
-    }
-
-    void appendTo(std::size_t lane, QVXNestedClip clip) { append(lanes_[lane], std::move(clip)); }
-
-    std::vector<QVXNestedClip> take(std::size_t lane) { return std::move(lanes_[lane].clips); }
-
-  private:
-    struct Lane {
-        std::vector<QVXNestedClip> clips;
-        // Indices into `clips` of the clips offered to this lane, by end.
-        std::multimap<std::int64_t, std::size_t> reaching;
-    };
-
-    static bool accepts(Lane& lane, const QVXNestedClip& clip, bool replaceMode) {
-        // Clips ending at or before this start cannot overlap this clip nor any offered later.
-        lane.reaching.erase(lane.reaching.begin(), lane.reaching.upper_bound(clip.start));
-        for (const auto& [end, index] : lane.reaching)
-            if (QVXTrackClips::laneConflict(lane.clips[index], clip, replaceMode))
-                return false;
-        return true;
-    }
-
-    static void append(Lane& lane, QVXNestedClip clip) {
-        lane.reaching.emplace(clip.end, lane.clips.size());
-        lane.clips.push_back(std::move(clip));
-    }
-
-    std::vector<Lane> lanes_;
-};
 
 // ---- The pass --------------------------------------------------------------------------------
 
