@@ -346,9 +346,12 @@ std::vector<std::int64_t> layerTracks(Context& context, std::vector<QVXTrack>& t
     if (!applies)
         return identityOrigins(tracks.size());
 
-    const bool trim = controls.trim && trimOverlappingClips;
-    const bool extra =
-        controls.extra && createExtraTracksForOverlappingClips && !trimOverlappingClips;
+    TrackDataOptions switches;
+    switches.setTrimOverlappingClips(trimOverlappingClips);
+    switches.setCreateExtraTracksForOverlappingClips(createExtraTracksForOverlappingClips);
+    const TrackDataOptions effective = switches.effective(source, target);
+    const bool trim = effective.getTrimOverlappingClips();
+    const bool extra = effective.getCreateExtraTracksForOverlappingClips();
 
     std::vector<QVXTrack> output;
     std::vector<std::int64_t> origins;
