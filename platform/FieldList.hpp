@@ -10,10 +10,17 @@
 //     };
 //     MAVRELUND_FIELDS(Fade, curve, lengthSamples)
 //
-// The macro must stand in the namespace of the record (it defines a function found by
+// The macro must stand in the namespace of the record (it defines functions found by
 // argument-dependent lookup). Nested records use their qualified name:
 //     MAVRELUND_FIELDS(Outer::Inner, a, b)
+// A record with private fields names the list its friend: MAVRELUND_FIELDS_FRIEND(Fade).
+//
+// The list is a function template whose body depends on its parameter, so a translation unit
+// that merely sees a record pays nothing for it: the tuple of field descriptors is built only
+// where a walk over that record is instantiated. Whether a record has a list is answered by a
+// separate plain declaration, so asking never builds the list either.
 
+#include <concepts>
 #include <cstddef>
 #include <string_view>
 #include <tuple>
@@ -40,8 +47,13 @@ constexpr Field<Record, Member> makeField(std::string_view label, Member Record:
 
 namespace detail {
 template <class T>
+struct FieldListTag {
+    using Type = T;
+};
+
+template <class T>
 concept HasFieldList = requires {
-    mavrelundFieldList(static_cast<const T*>(nullptr));
+    { mavrelundDeclaresFields(static_cast<const T*>(nullptr)) } -> std::same_as<std::true_type>;
 };
 }  // namespace detail
 
@@ -53,7 +65,7 @@ inline constexpr bool hasFieldList = detail::HasFieldList<std::remove_cvref_t<T>
 template <class T>
 requires detail::HasFieldList<T>
 constexpr auto fieldsOf() {
-    return mavrelundFieldList(static_cast<const T*>(nullptr));
+    return mavrelundFieldList(static_cast<const T*>(nullptr), detail::FieldListTag<T>{});
 }
 
 template <class T>
@@ -101,8 +113,18 @@ constexpr void forEachFieldDescriptor(Visit&& visit) {
 
 #define MAVRELUND_FIELD_ENTRY(name) ::mavrelund::makeField(#name, &MavrelundRecord::name)
 
+// The tag's only job is to make the list's body depend on a template parameter; the body is
+// then compiled only where it is called.
 #define MAVRELUND_FIELDS(Record, ...)                                                      \
-    [[maybe_unused]] inline constexpr auto mavrelundFieldList(const Record*) {             \
-        using MavrelundRecord = Record;                                                    \
+    [[maybe_unused]] constexpr std::true_type mavrelundDeclaresFields(const Record*) {     \
+        return {};                                                                         \
+    }                                                                                      \
+    template <class MavrelundTag>                                                          \
+    [[maybe_unused]] constexpr auto mavrelundFieldList(const Record*, MavrelundTag) {      \
+        using MavrelundRecord = typename MavrelundTag::Type;                               \
         return std::make_tuple(MAVRELUND_PP_FOR_EACH(MAVRELUND_FIELD_ENTRY, __VA_ARGS__)); \
     }
+
+#define MAVRELUND_FIELDS_FRIEND(Record) \
+    template <class MavrelundTag>       \
+    friend constexpr auto mavrelundFieldList(const Record*, MavrelundTag)

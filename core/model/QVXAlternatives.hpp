@@ -46,7 +46,11 @@ struct QVXAlternativePayload {
 };
 
 template <class Clip>
-[[maybe_unused]] inline constexpr auto mavrelundFieldList(const QVXAlternativePayload<Clip>*) {
+constexpr std::true_type mavrelundDeclaresFields(const QVXAlternativePayload<Clip>*) {
+    return {};
+}
+template <class Clip, class Tag>
+constexpr auto mavrelundFieldList(const QVXAlternativePayload<Clip>*, Tag) {
     using Record = QVXAlternativePayload<Clip>;
     return std::make_tuple(makeField("identityID", &Record::identityID),
                            makeField("clips", &Record::clips),

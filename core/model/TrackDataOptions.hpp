@@ -155,7 +155,7 @@ struct TrackDataOptions {
     bool operator==(const TrackDataOptions&) const = default;
 
   private:
-    friend inline constexpr auto mavrelundFieldList(const TrackDataOptions*);
+    MAVRELUND_FIELDS_FRIEND(TrackDataOptions);
 
     bool createExtraTracksForOverlappingClips = false;
     bool trimOverlappingClips = true;
