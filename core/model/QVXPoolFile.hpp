@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/media/AudioFileInfo.hpp"
+#include "core/model/AudioFileInfo.hpp"
 #include "core/model/QVXMediaAvailability.hpp"
 #include "core/model/QVXMediaKind.hpp"
 #include "platform/EnumRaw.hpp"

@@ -1,6 +1,6 @@
 #include "core/relink/RelinkCandidateMatcher.hpp"
 
-#include "core/media/AudioFileProbe.hpp"
+#include "core/audioprobe/AudioFileProbe.hpp"
 #include "core/model/QVXMediaClassifier.hpp"
 #include "core/relink/AudioFileInstanceID.hpp"
 #include "platform/text/Text.hpp"

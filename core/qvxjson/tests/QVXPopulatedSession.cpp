@@ -3,10 +3,10 @@
 
 #include "core/qvxjson/tests/QVXPopulatedSession.hpp"
 
-#include "core/media/AudioFileInfo.hpp"
 #include "core/messages/QVXInsertReportOwner.hpp"
 #include "core/messages/UserMessage.hpp"
 #include "core/messages/UserMessageAutomationLane.hpp"
+#include "core/model/AudioFileInfo.hpp"
 
 #include <limits>
 #include <string>

@@ -5,10 +5,10 @@
 #include "core/qvxjson/QVXSerialization.hpp"
 #include "core/qvxjson/tests/QVXPopulatedSession.hpp"
 
-#include "core/media/AudioFileInfo.hpp"
 #include "core/messages/QVXInsertReportOwner.hpp"
 #include "core/messages/UserMessage.hpp"
 #include "core/messages/UserMessageAutomationLane.hpp"
+#include "core/model/AudioFileInfo.hpp"
 #include "platform/FieldList.hpp"
 #include "platform/Indirect.hpp"
 #include "platform/json/JSONReader.hpp"

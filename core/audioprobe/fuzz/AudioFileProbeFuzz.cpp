@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <span>
 
-#include "core/media/AudioFileHandle.hpp"
-#include "core/media/AudioFileProbe.hpp"
+#include "core/audioprobe/AudioFileHandle.hpp"
+#include "core/audioprobe/AudioFileProbe.hpp"
 
 namespace {
 

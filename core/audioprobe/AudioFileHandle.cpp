@@ -1,4 +1,4 @@
-#include "core/media/AudioFileHandle.hpp"
+#include "core/audioprobe/AudioFileHandle.hpp"
 
 #include <unistd.h>
 

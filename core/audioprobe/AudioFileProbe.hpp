@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "core/media/AudioFileInfo.hpp"
+#include "core/model/AudioFileInfo.hpp"
 #include "platform/Bytes.hpp"
 #include "platform/Error.hpp"
 

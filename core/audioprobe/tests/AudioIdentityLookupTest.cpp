@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "core/media/AudioFileHandle.hpp"
-#include "core/media/AudioFileProbe.hpp"
-#include "core/media/tests/AudioHeaderImage.hpp"
+#include "core/audioprobe/AudioFileHandle.hpp"
+#include "core/audioprobe/AudioFileProbe.hpp"
+#include "core/audioprobe/tests/AudioHeaderImage.hpp"
 
 namespace mavrelund {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/selfcheck/PortableCoreRuntimeChecks.hpp"
+#include "core/portablecheck/PortableCoreRuntimeChecks.hpp"
 
 #include "core/model/QVXSession.hpp"
 

@@ -1,4 +1,4 @@
-#include "core/media/AudioFileProbe.hpp"
+#include "core/audioprobe/AudioFileProbe.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/media/AudioFileHandle.hpp"
-#include "core/media/HeaderBytes.hpp"
+#include "core/audioprobe/AudioFileHandle.hpp"
+#include "core/audioprobe/HeaderBytes.hpp"
 
 namespace mavrelund::AudioFileProbe {
 

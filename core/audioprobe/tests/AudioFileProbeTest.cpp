@@ -1,4 +1,4 @@
-#include "core/media/AudioFileProbe.hpp"
+#include "core/audioprobe/AudioFileProbe.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/media/AudioFileHandle.hpp"
-#include "core/media/tests/AudioHeaderImage.hpp"
+#include "core/audioprobe/AudioFileHandle.hpp"
+#include "core/audioprobe/tests/AudioHeaderImage.hpp"
 
 namespace mavrelund {
 namespace {

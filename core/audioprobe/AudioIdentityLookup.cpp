@@ -2,9 +2,9 @@
 #include <array>
 #include <string_view>
 
-#include "core/media/AudioFileHandle.hpp"
-#include "core/media/AudioFileProbe.hpp"
-#include "core/media/HeaderBytes.hpp"
+#include "core/audioprobe/AudioFileHandle.hpp"
+#include "core/audioprobe/AudioFileProbe.hpp"
+#include "core/audioprobe/HeaderBytes.hpp"
 
 namespace mavrelund::AudioFileProbe {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "core/media/AudioFileProbe.hpp"
-#include "core/media/tests/AudioHeaderImage.hpp"
+#include "core/audioprobe/AudioFileProbe.hpp"
+#include "core/audioprobe/tests/AudioHeaderImage.hpp"
 
 extern char** environ;
 
