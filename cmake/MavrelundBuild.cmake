@@ -15,10 +15,12 @@ if(MAVRELUND_SANITIZE)
 endif()
 
 # mavrelund_library(<target> [STATIC|OBJECT] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# Every such library takes part in the layer check (see mavrelund_layer_check).
 function(mavrelund_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC mavrelund_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_property(GLOBAL APPEND PROPERTY MAVRELUND_LIBRARIES ${name})
 endfunction()
 
 # mavrelund_test(<target> SOURCES ... DEPS ... [LABELS ...])
@@ -39,8 +41,8 @@ function(mavrelund_test name)
     PROPERTIES LABELS "${labels}" TIMEOUT 300)
 endfunction()
 
-# mavrelund_check_headers(<target> <dir>): one translation unit per header in <dir>,
-# so a header that does not compile on its own breaks the build.
+# mavrelund_check_headers(<target> <dir>): one translation unit per header in <dir>, built
+# against <target>, so a header that does not compile on its own breaks the build.
 function(mavrelund_check_headers target dir)
   if(NOT MAVRELUND_CHECK_HEADERS)
     return()
@@ -57,8 +59,10 @@ function(mavrelund_check_headers target dir)
     list(APPEND units "${unit}")
   endforeach()
   if(units)
-    add_library(${target}_header_check OBJECT ${units})
-    target_link_libraries(${target}_header_check PRIVATE ${target})
+    file(RELATIVE_PATH place "${PROJECT_SOURCE_DIR}" "${dir}")
+    string(MAKE_C_IDENTIFIER "${place}" place)
+    add_library(${place}_header_check OBJECT ${units})
+    target_link_libraries(${place}_header_check PRIVATE ${target})
   endif()
 endfunction()
 
@@ -93,4 +97,66 @@ function(mavrelund_bench name)
   target_link_libraries(${name} PRIVATE mavrelund_options ${ARG_DEPS} benchmark::benchmark)
   add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.5)
   set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 1800)
+endfunction()
+
+# mavrelund_layer_check(): after every library is defined, writes which folders each library
+# builds and which libraries its link line reaches, and adds a build step that fails when a
+# source or header includes a header of a library its own library does not link. The link
+# lines are the map of the layers; this step keeps the includes on it.
+function(_mavrelund_reach name out)
+  get_property(ours GLOBAL PROPERTY MAVRELUND_LIBRARIES)
+  get_target_property(direct ${name} LINK_LIBRARIES)
+  set(reach)
+  foreach(dep IN LISTS direct)
+    if(dep IN_LIST ours)
+      _mavrelund_reach(${dep} below)
+      list(APPEND reach ${dep} ${below})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES reach)
+  set(${out} "${reach}" PARENT_SCOPE)
+endfunction()
+
+function(mavrelund_layer_check)
+  get_property(ours GLOBAL PROPERTY MAVRELUND_LIBRARIES)
+  set(table "")
+  set(roots)
+  foreach(name IN LISTS ours)
+    get_target_property(sources ${name} SOURCES)
+    get_target_property(home ${name} SOURCE_DIR)
+    set(folders)
+    foreach(source IN LISTS sources)
+      if(NOT IS_ABSOLUTE "${source}")
+        set(source "${home}/${source}")
+      endif()
+      get_filename_component(folder "${source}" DIRECTORY)
+      file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
+      list(APPEND folders "${folder}")
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    _mavrelund_reach(${name} reach)
+    string(APPEND table "set(folders_${name} \"${folders}\")\nset(reach_${name} \"${reach}\")\n")
+    list(APPEND roots ${folders})
+  endforeach()
+  string(APPEND table "set(libraries \"${ours}\")\n")
+  set(table_file "${PROJECT_BINARY_DIR}/layers.cmake")
+  file(WRITE "${table_file}" "${table}")
+
+  list(REMOVE_DUPLICATES roots)
+  set(files)
+  foreach(root IN LISTS roots)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${root}/*.hpp"
+         "${PROJECT_SOURCE_DIR}/${root}/*.cpp")
+    list(APPEND files ${found})
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  set(stamp "${PROJECT_BINARY_DIR}/layer_check.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND "${CMAKE_COMMAND}" -DROOT=${PROJECT_SOURCE_DIR} -DTABLE=${table_file}
+            -P "${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake"
+    COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
+    DEPENDS ${files} "${table_file}" "${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake"
+    COMMENT "Checking that includes follow the library layers"
+    VERBATIM)
+  add_custom_target(layer_check ALL DEPENDS "${stamp}")
 endfunction()

@@ -1,5 +1,6 @@
 #include "core/alternatives/QVXCanonicalTargetPreparation.hpp"
 
+#include "core/model/QVXSession.hpp"
 #include "platform/text/Text.hpp"
 
 #include <utility>

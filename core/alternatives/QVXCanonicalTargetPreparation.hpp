@@ -2,7 +2,6 @@
 
 #include "core/model/QVXAlternatives.hpp"
 #include "core/model/QVXError.hpp"
-#include "core/model/QVXSession.hpp"
 #include "core/model/QVXTrack.hpp"
 #include "platform/text/TextKey.hpp"
 
@@ -16,6 +15,8 @@
 #include <vector>
 
 namespace mavrelund {
+
+struct QVXSession;
 
 // Brings the alternatives of a session's tracks into the form of targets that cannot play
 // alternatives natively: the sounding alternative becomes the track's own clip list, the

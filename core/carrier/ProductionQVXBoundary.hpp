@@ -7,7 +7,6 @@
 // it when no discard did, so a failed conversion leaves nothing behind.
 
 #include "core/carrier/QVXFileHop.hpp"
-#include "core/model/QVXSession.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +15,8 @@
 #include <string>
 
 namespace mavrelund {
+
+struct QVXSession;
 
 // Shared by its holders through std::shared_ptr; the carrier goes with the last of them.
 class ProductionQVXBoundary final {

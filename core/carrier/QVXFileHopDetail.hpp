@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/carrier/QVXFileHop.hpp"
-#include "core/model/QVXSession.hpp"
 #include "platform/Bytes.hpp"
 
 #include <filesystem>
+
+namespace mavrelund {
+struct QVXSession;
+}  // namespace mavrelund
 
 namespace mavrelund::QVXFileHop::detail {
 

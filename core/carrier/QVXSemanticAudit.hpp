@@ -7,7 +7,6 @@
 //
 // Stateless; every operation may run on any thread.
 
-#include "core/model/QVXSession.hpp"
 #include "platform/FieldList.hpp"
 #include "platform/json/JSONValue.hpp"
 
@@ -17,6 +16,10 @@
 #include <span>
 #include <string>
 #include <vector>
+
+namespace mavrelund {
+struct QVXSession;
+}  // namespace mavrelund
 
 namespace mavrelund::QVXSemanticAudit {
 

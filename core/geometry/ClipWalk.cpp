@@ -1,4 +1,5 @@
 #include "core/geometry/ClipWalk.hpp"
+#include "core/model/QVXSession.hpp"
 
 #include <utility>
 

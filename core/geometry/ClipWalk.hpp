@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/model/QVXNestedClip.hpp"
-#include "core/model/QVXSession.hpp"
 
 #include <cstddef>
 #include <functional>
@@ -9,6 +8,8 @@
 #include <vector>
 
 namespace mavrelund {
+
+struct QVXSession;
 
 // Passes over every clip of a session visit, track by track, the track's `clips`, the clips
 // of each playlist and of each audio alternative payload, then (where the pass includes

@@ -2,6 +2,7 @@
 
 #include "core/geometry/ClipSourceClock.hpp"
 #include "core/geometry/ClipWalk.hpp"
+#include "core/model/QVXSession.hpp"
 
 #include <set>
 #include <utility>

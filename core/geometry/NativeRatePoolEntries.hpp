@@ -2,7 +2,6 @@
 
 #include "core/model/QVXNestedClip.hpp"
 #include "core/model/QVXPoolFile.hpp"
-#include "core/model/QVXSession.hpp"
 #include "platform/text/TextKey.hpp"
 
 #include <cstdint>
@@ -12,6 +11,8 @@
 #include <vector>
 
 namespace mavrelund {
+
+struct QVXSession;
 
 // A clip plays its file at native rate when its play rate is the session rate over the
 // file rate without any pitch change. Targets treat a pool entry that all its clips play

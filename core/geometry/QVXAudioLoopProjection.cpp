@@ -2,6 +2,7 @@
 
 #include "core/geometry/ClipWalk.hpp"
 #include "core/geometry/FileLoopSplit.hpp"
+#include "core/model/QVXSession.hpp"
 
 #include <utility>
 

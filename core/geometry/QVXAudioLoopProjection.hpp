@@ -2,7 +2,6 @@
 
 #include "core/geometry/NativeRatePoolEntries.hpp"
 #include "core/model/QVXNestedClip.hpp"
-#include "core/model/QVXSession.hpp"
 #include "platform/text/TextKey.hpp"
 
 #include <cstdint>
@@ -13,6 +12,8 @@
 #include <vector>
 
 namespace mavrelund {
+
+struct QVXSession;
 
 // Replaces every looping clip that can be handled by plain clips, for targets that cannot
 // loop a file inside a clip: one clip with `loop` cleared when it never reaches the end of

@@ -2,7 +2,6 @@
 
 #include "core/model/QVXInsert.hpp"
 #include "core/model/QVXPluginInputEndpoint.hpp"
-#include "core/model/QVXSession.hpp"
 #include "core/model/QVXTrack.hpp"
 #include "platform/FieldList.hpp"
 
@@ -15,6 +14,8 @@
 #include <vector>
 
 namespace mavrelund {
+
+struct QVXSession;
 
 // Where the insert behind each plug-in input endpoint lives, for the writers that resolve a
 // send's side-chain destination. Only tracks with a non-empty identity of their own own

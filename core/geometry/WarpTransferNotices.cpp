@@ -2,6 +2,7 @@
 
 #include "core/geometry/WarpCurve.hpp"
 #include "core/messages/UserMessage.hpp"
+#include "core/model/QVXSession.hpp"
 #include "platform/text/Text.hpp"
 #include "platform/text/TextKey.hpp"
 

@@ -2,13 +2,14 @@
 
 #include "core/messages/UserMessageTarget.hpp"
 #include "core/model/QVXConversionNotice.hpp"
-#include "core/model/QVXSession.hpp"
 
 #include <set>
 #include <string>
 #include <vector>
 
 namespace mavrelund {
+
+struct QVXSession;
 
 // One "clip.stretch" notice for every clip of the session whose source time curve bends,
 // since no target reproduces the warp inside a curve. Clips of tracks (their clips,

@@ -94,9 +94,10 @@ void QVXTrackClips::clampCrossfadesToMedia(
     }
 }
 
-void QVXSession::clampCrossfadesToMedia(const std::map<std::string, std::int64_t>& mediaLengths) {
-    bool runs = sourceFormat == "rpp";
-    for (const auto& track : tracks) {
+void clampCrossfadesToMedia(QVXSession& session,
+                            const std::map<std::string, std::int64_t>& mediaLengths) {
+    bool runs = session.sourceFormat == "rpp";
+    for (const auto& track : session.tracks) {
         if (runs)
             break;
         auto anyMode = [](const std::vector<QVXNestedClip>& clips) {
@@ -113,7 +114,7 @@ void QVXSession::clampCrossfadesToMedia(const std::map<std::string, std::int64_t
     }
     if (!runs)
         return;
-    for (auto& track : tracks) {
+    for (auto& track : session.tracks) {
         QVXTrackClips::clampCrossfadesToMedia(track.clips, mediaLengths);
         for (auto& playlist : track.playlists)
             QVXTrackClips::clampCrossfadesToMedia(playlist.clips, mediaLengths);

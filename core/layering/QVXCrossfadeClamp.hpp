@@ -1,14 +1,20 @@
 #pragma once
 
+#include "core/model/QVXConversionNotice.hpp"
 #include "core/model/QVXNestedClip.hpp"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-namespace mavrelund::QVXTrackClips {
+namespace mavrelund {
+
+struct QVXSession;
+
+namespace QVXTrackClips {
 
 // Cuts every crossfade shared by two overlapping clips of the list to the stretch where both
 // have media, and shortens a clip that runs past the end of its media (lengths in source
@@ -25,4 +31,14 @@ void omitClipsPastMediaEnd(std::vector<QVXNestedClip>& clips,
                            const std::map<std::string, double>& mediaLengths,
                            std::set<std::string>& countedEvents, std::int64_t& count);
 
-}  // namespace mavrelund::QVXTrackClips
+}  // namespace QVXTrackClips
+
+// The same passes over every clip list of a session.
+// Cuts shared crossfades to the media both clips have; lengths by pool id, in samples.
+void clampCrossfadesToMedia(QVXSession& session,
+                            const std::map<std::string, std::int64_t>& mediaLengths);
+// Leaves out clips whose source window starts at or past the end of their media.
+std::optional<QVXConversionNotice> omitClipsPastMediaEnd(
+    QVXSession& session, const std::map<std::string, double>& mediaLengths);
+
+}  // namespace mavrelund

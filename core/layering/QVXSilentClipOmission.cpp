@@ -103,10 +103,10 @@ void QVXTrackClips::omitClipsPastMediaEnd(std::vector<QVXNestedClip>& clips,
     clips = std::move(kept);
 }
 
-std::optional<QVXConversionNotice> QVXSession::omitClipsPastMediaEnd(
-    const std::map<std::string, double>& mediaLengths) {
+std::optional<QVXConversionNotice> omitClipsPastMediaEnd(
+    QVXSession& session, const std::map<std::string, double>& mediaLengths) {
     std::int64_t count = 0;
-    for (auto& track : tracks) {
+    for (auto& track : session.tracks) {
         std::set<std::string> countedEvents;
         QVXTrackClips::omitClipsPastMediaEnd(track.clips, mediaLengths, countedEvents, count);
         for (auto& playlist : track.playlists)

@@ -1,7 +1,6 @@
 #include "core/messages/QVXInsertOccurrence.hpp"
 
 #include "core/messages/QVXInsertReportOwner.hpp"
-#include "core/model/QVXInsert.hpp"
 #include "platform/HashCombine.hpp"
 
 #include <utility>
@@ -27,17 +26,6 @@ void hashInstance(std::size_t& seed, const std::optional<std::string>& instance,
 }
 
 }  // namespace
-
-QVXInsertOccurrence QVXInsertOccurrence::of(std::optional<std::int64_t> trackOrdinal,
-                                            const QVXInsert& insert) {
-    QVXInsertOccurrence occurrence;
-    occurrence.trackOrdinal = trackOrdinal;
-    occurrence.slot = insert.slot;
-    occurrence.sourceInstanceID = insert.sourceInstanceID;
-    occurrence.nativeIdentity =
-        insert.sourceEndpoint ? insert.sourceEndpoint->nativeIdentity : insert.identifier;
-    return occurrence;
-}
 
 bool QVXInsertOccurrence::operator==(const QVXInsertOccurrence& other) const {
     return trackOrdinal == other.trackOrdinal && slot == other.slot &&

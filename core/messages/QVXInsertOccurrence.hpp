@@ -10,8 +10,6 @@
 
 namespace mavrelund {
 
-struct QVXInsert;
-
 // Names one plug-in insert of a session by the ordinal of its track, so that readers,
 // targets, notices, messages and report rows agree on which insert they mean.
 //
@@ -23,11 +21,6 @@ struct QVXInsertOccurrence {
     std::int64_t slot = 0;
     std::optional<std::string> sourceInstanceID;
     std::string nativeIdentity;
-
-    // The occurrence of `insert`: its slot and instance identifier, and the native identity
-    // of its source endpoint, or its identifier when it has no endpoint.
-    static QVXInsertOccurrence of(std::optional<std::int64_t> trackOrdinal,
-                                  const QVXInsert& insert);
 
     bool operator==(const QVXInsertOccurrence& other) const;
     std::size_t hashValue() const;

@@ -3,7 +3,6 @@
 #include "core/messages/UserMessagePolicy.hpp"
 #include "core/messages/UserMessagePresenter.hpp"
 #include "core/messages/UserMessageProvidingError.hpp"
-#include "core/model/QVXPluginInputRoutingError.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -245,13 +244,8 @@ std::vector<UserMessage> foldCountsAndPlaces(std::vector<UserMessage> messages) 
 }  // namespace
 
 std::optional<UserMessage> userMessage(const std::exception& error, UserMessageTarget target) {
-    if (const auto* routing = dynamic_cast<const QVXPluginInputRoutingError*>(&error)) {
-        if (routing->errorCase() ==
-            QVXPluginInputRoutingError::Case::unresolvedSteinbergInsertOwner) {
-            return UserMessage(UserMessageKey::internal_failed, "", "", 1, target);
-        }
-    }
-    if (const auto* providing = dynamic_cast<const UserMessageProvidingError*>(&error)) {
+    const auto* providing = dynamic_cast<const UserMessageProvidingError*>(&error);
+    if (providing != nullptr && providing->presentsUserMessage()) {
         UserMessage message = providing->userMessage();
         message.target = target;
         return message;

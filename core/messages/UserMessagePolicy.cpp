@@ -1,7 +1,5 @@
 #include "core/messages/UserMessagePolicy.hpp"
 
-#include "core/model/QVXConversionNotice.hpp"
-
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -114,24 +112,6 @@ std::optional<std::string> canonicalLogOnlyCode(std::string_view code, bool acce
             return std::string(canonical);
     }
     return std::nullopt;
-}
-
-UserMessage userMessage(const QVXConversionNotice& notice, UserMessageTarget target) {
-    if (notice.problem && *notice.problem == "clip.silentPastEnd") {
-        const std::int64_t count = notice.affectedCount.value_or(0);
-        if (count <= 0)
-            return UserMessage(std::nullopt, "", "", 0, target);
-        return UserMessage(UserMessageKey::clip_silentPastEnd, "", "", count, target);
-    }
-    if (notice.userMessage) {
-        UserMessage message = *notice.userMessage;
-        message.target = target;
-        return message;
-    }
-    const std::optional<std::string_view> problem =
-        notice.problem ? std::optional<std::string_view>(*notice.problem) : std::nullopt;
-    return UserMessage(userMessageKeyFromStoredCode(problem), notice.subject.value_or(""), "", 1,
-                       target);
 }
 
 }  // namespace UserMessagePolicy

@@ -11,8 +11,6 @@
 
 namespace mavrelund {
 
-struct QVXConversionNotice;
-
 // Which codes are meant for the conversion log only, and how conversion notices of the
 // session model become user messages.
 namespace UserMessagePolicy {
@@ -31,9 +29,6 @@ bool isLogOnly(const UserMessage& message);
 // that an older numbered code (a legacy prefix followed by a decimal integer of 0 or more)
 // stands for; otherwise none.
 std::optional<std::string> canonicalLogOnlyCode(std::string_view code, bool acceptLegacy);
-
-// The message for a conversion notice, with `target` as its target.
-UserMessage userMessage(const QVXConversionNotice& notice, UserMessageTarget target);
 
 }  // namespace UserMessagePolicy
 

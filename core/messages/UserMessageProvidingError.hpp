@@ -10,6 +10,9 @@ class UserMessageProvidingError {
   public:
     virtual ~UserMessageProvidingError() = default;
     virtual UserMessage userMessage() const = 0;
+    // False when this particular error has no message of its own to present, so that the
+    // host projection treats it like any other error.
+    virtual bool presentsUserMessage() const { return true; }
 
   protected:
     UserMessageProvidingError() = default;

@@ -1,7 +1,6 @@
 #include "core/model/QVXFadeCurve.hpp"
 
 #include "core/model/QVXError.hpp"
-#include "core/qvxjson/QVXJSONCodec.hpp"
 
 #include <cmath>
 #include <limits>
@@ -46,27 +45,6 @@ constexpr const char* integerWidth() {
         static_assert(std::is_same_v<T, std::int64_t>, "no width text for this integer type");
         return "a signed 64-bit integer";
     }
-}
-
-// ---- Encoding ----
-
-// The keyed forms refuse numbers no document can carry, where the codec hands them on.
-void requireFinite(const JSONValue& value) {
-    if (const JSONNumber* number = value.getNumber()) {
-        if (!std::isfinite(number->asDouble()))
-            throw QVXError::nonFiniteValue();
-    } else if (const JSONArray* array = value.getArray()) {
-        for (const JSONValue& element : *array)
-            requireFinite(element);
-    } else if (const JSONObject* object = value.getObject()) {
-        for (const JSONObject::Member& member : *object)
-            requireFinite(member.second);
-    }
-}
-
-JSONValue finite(JSONValue value) {
-    requireFinite(value);
-    return value;
 }
 
 // ---- Decoding ----
@@ -164,36 +142,6 @@ T decodeValue(const JSONValue& value, const std::string& path) {
 }
 
 }  // namespace
-
-// The records that the QVX document carries as objects are written by the codec, so that
-// the keyed form and the document form are one.
-JSONValue encodeKeyed(const QVXFadeSourceCurve& curve) {
-    return finite(QVXJSONCodec::encodeFadeSourceCurve(curve));
-}
-
-JSONValue encodeKeyed(const QVXTransitionSourceCurves& curves) {
-    return JSONObject{{"outgoing", encodeKeyed(curves.outgoing)},
-                      {"incoming", encodeKeyed(curves.incoming)}};
-}
-
-JSONValue encodeKeyed(const QVXFadeCurve& curve) {
-    return finite(QVXJSONCodec::encodeFadeCurve(curve));
-}
-
-JSONValue encodeKeyed(const QVXCrossfadeCurves& curves) {
-    return JSONObject{{"linkMode", curves.linkMode},
-                      {"outgoing", encodeKeyed(curves.outgoing)},
-                      {"incoming", encodeKeyed(curves.incoming)}};
-}
-
-// The document carries a slot as an array of five integers; its keyed form is an object.
-JSONValue encodeKeyed(const QVXCurveSlot& slot) {
-    return JSONObject{{"family", static_cast<int>(slot.family)},
-                      {"kind", static_cast<int>(slot.kind)},
-                      {"value", static_cast<int>(slot.value)},
-                      {"mirrorKind", static_cast<int>(slot.mirrorKind)},
-                      {"mirrorValue", static_cast<int>(slot.mirrorValue)}};
-}
 
 template <>
 QVXFadeSourceCurve decodeKeyed<QVXFadeSourceCurve>(const JSONValue& value,

@@ -111,21 +111,12 @@ enum class QVXCrossfadeSide { outgoing, incoming };
 MAVRELUND_ENUM_RAW(QVXCrossfadeSide, {QVXCrossfadeSide::outgoing, "outgoing"},
                    {QVXCrossfadeSide::incoming, "incoming"})
 
-// Keyed coding: each record as a JSON object keyed by its field names, the QVX codec's object
-// where the document has one (the curve slot, an array there, is an object here). Optional
-// fields are written only when present and read as absent when missing (or null); every
-// other key is required. Encoding throws QVXError::nonFiniteValue for a NaN or infinite
-// number. Decoding
-// throws QVXError at the first problem, under `path` ("$" when not given): missingField for
-// a missing required key, typeMismatch for a value of the wrong JSON type, invalidValue for
-// an integer outside its field's width or a number no double holds. Unknown keys are
-// ignored.
-JSONValue encodeKeyed(const QVXFadeSourceCurve& curve);
-JSONValue encodeKeyed(const QVXTransitionSourceCurves& curves);
-JSONValue encodeKeyed(const QVXCurveSlot& slot);
-JSONValue encodeKeyed(const QVXFadeCurve& curve);
-JSONValue encodeKeyed(const QVXCrossfadeCurves& curves);
-
+// Keyed reading: each record from a JSON object keyed by its field names, the QVX codec's
+// object where the document has one (the curve slot, an array there, is an object here).
+// Optional fields are read as absent when missing (or null); every other key is required.
+// Decoding throws QVXError at the first problem, under `path` ("$" when not given): missingField
+// for a missing required key, typeMismatch for a value of the wrong JSON type, invalidValue for an
+// integer outside its field's width or a number no double holds. Unknown keys are ignored.
 template <class Record>
 Record decodeKeyed(const JSONValue& value, const std::string& path = "$");
 

@@ -16,6 +16,15 @@ const std::string* primaryName(const QVXInsert& insert) {
 
 }  // namespace
 
+QVXInsertOccurrence QVXInsert::occurrence(std::optional<std::int64_t> trackOrdinal) const {
+    QVXInsertOccurrence result;
+    result.trackOrdinal = trackOrdinal;
+    result.slot = slot;
+    result.sourceInstanceID = sourceInstanceID;
+    result.nativeIdentity = sourceEndpoint ? sourceEndpoint->nativeIdentity : identifier;
+    return result;
+}
+
 std::optional<std::string> QVXInsert::codeLabel() const {
     std::optional<std::string> label;
     for (const std::optional<std::string>* code : {&makerCode, &productCode, &typeCode}) {

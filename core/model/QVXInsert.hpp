@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/messages/QVXInsertOccurrence.hpp"
 #include "core/model/PluginLaneLabel.hpp"
 #include "core/model/QVXInsertParam.hpp"
 #include "core/model/QVXPTXInsertSourceObservation.hpp"
@@ -111,6 +112,10 @@ struct QVXInsert {
     // parameters in order; otherwise every label stands for an unnumbered lane of its own
     // name rather than guessing a pairing.
     std::vector<PluginLaneLabel> laneLabels(const std::vector<std::string>& laneNames) const;
+
+    // The key reports and notices name this insert by: its slot and instance identifier, and
+    // the native identity of its source endpoint, or its identifier when it has no endpoint.
+    QVXInsertOccurrence occurrence(std::optional<std::int64_t> trackOrdinal) const;
 
     bool operator==(const QVXInsert&) const = default;
 };

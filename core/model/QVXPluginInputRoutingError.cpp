@@ -1,5 +1,7 @@
 #include "core/model/QVXPluginInputRoutingError.hpp"
 
+#include "core/messages/UserMessageKey.hpp"
+
 #include <limits>
 #include <utility>
 
@@ -52,6 +54,14 @@ QVXPluginInputRoutingError QVXPluginInputRoutingError::unresolvedSteinbergInsert
     std::string target, std::string track, QVXSteinbergUnresolvedInsertOwner::Reason reason) {
     return QVXPluginInputRoutingError(Case::unresolvedSteinbergInsertOwner, std::move(target),
                                       std::move(track), 0, reason);
+}
+
+UserMessage QVXPluginInputRoutingError::userMessage() const {
+    return UserMessage(UserMessageKey::internal_failed, "", "", 1, UserMessageTarget::proTools);
+}
+
+bool QVXPluginInputRoutingError::presentsUserMessage() const {
+    return case_ == Case::unresolvedSteinbergInsertOwner;
 }
 
 bool QVXPluginInputRoutingError::operator==(const QVXPluginInputRoutingError& other) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/messages/UserMessageProvidingError.hpp"
 #include "core/model/QVXSteinbergUnresolvedInsertOwner.hpp"
 #include "platform/Error.hpp"
 
@@ -9,7 +10,9 @@
 namespace mavrelund {
 
 // Plug-in input (side-chain) routing that a target would change: the conversion stops.
-class QVXPluginInputRoutingError final : public Error {
+// Insert-rack evidence the reader failed to attach is a fault of the program, and the user
+// is told so; the other case has no message of its own.
+class QVXPluginInputRoutingError final : public Error, public UserMessageProvidingError {
   public:
     enum class Case { unsupportedTarget, unresolvedSteinbergInsertOwner };
 
@@ -29,6 +32,9 @@ class QVXPluginInputRoutingError final : public Error {
     // `unresolvedSteinbergInsertOwner` only.
     const std::string& track() const { return track_; }
     QVXSteinbergUnresolvedInsertOwner::Reason reason() const { return reason_; }
+
+    UserMessage userMessage() const override;
+    bool presentsUserMessage() const override;
 
     bool operator==(const QVXPluginInputRoutingError& other) const;
 

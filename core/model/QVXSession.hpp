@@ -25,32 +25,24 @@
 #include "core/model/QVXVideoClip.hpp"
 #include "platform/FieldList.hpp"
 #include "platform/HashCombine.hpp"
-#include "platform/text/TextKey.hpp"
 
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
-#include <string_view>
-#include <unordered_map>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
 namespace mavrelund {
 
-struct TrackDataOptions;
-
 // The whole session of the session model: everything a reader carries across from a source
 // and everything a target writer needs. A plain value; copying a session copies all of it.
 // The invariants (unique ids, bus graph, groups, timebases, value ranges) are enforced by
-// the model validation before every write and after every read, not here. It has no
-// equality of its own (its pool files have none).
+// the model validation before every write and after every read, not here; the passes over
+// a session are free functions in the folders of the passes. It has no equality of its own
+// (its pool files have none).
 struct QVXSession {
     // The key of the duplicate test when read fades are derived from clip fades: equal when
     // all four fields are equal.
@@ -134,77 +126,6 @@ struct QVXSession {
     // Where a file, known by its recorded path, is to be found instead.
     std::map<std::string, std::filesystem::path> pathOverrides;
 
-    // Folds `tempo` into the tempo map and clears it: drops points with a negative tick or a
-    // tempo that is not finite and positive, sorts the rest stably by tick, and makes the
-    // map start at tick 0 (with the usable single tempo, else the first point's tempo).
-    // Idempotent; never fails.
-    void normalizeTempoMap();
-
-    // The position of each track id, given the ids in session order. Throws QVXError
-    // invalidValue at "$.session.tracks[i].id" for an empty id ("must be nonempty") or one
-    // an earlier track already has ("must identify a unique track owner"). Ids that are
-    // canonically equivalent are the same id.
-    static std::map<TextKey, std::int64_t> trackIndexByID(const std::vector<std::string>& ids);
-
-    // Checks the folder tree given the track ids and, position by position, each track's
-    // child ids (a position without an entry has no children): every child names an existing
-    // track, none is listed twice, and no folder contains itself. Throws QVXError
-    // invalidValue at the first breach.
-    static void validateFolderTree(const std::vector<std::string>& ids,
-                                   const std::vector<std::vector<std::string>>& childTrackIDs);
-
-    // The bus graph validation: project master claims of the tracks, then bus ids, parent
-    // references, cycles, widths and channel maps. Throws the first problem as QVXError
-    // invalidValue; changes nothing.
-    void validateBuses() const;
-    // A copy of the session once validateBuses() passed.
-    QVXSession withValidatedBuses() const;
-    // Gives every bus without an id the lowest free id, fills zero widths from the format
-    // table and marks a child bus routed when it is the default monitor or a track refers to
-    // it. Never fails.
-    void normalizeBuses();
-    // The id and the ids of all its descendants; empty when no bus carries `id`.
-    std::set<std::int64_t> busSubtreeIDs(std::int64_t id) const;
-
-    // Records where the file of `identity` is now, replacing an earlier choice.
-    void setMediaPathOverride(const QVXMediaIdentity& identity, std::filesystem::path location);
-    // The chosen file of the pool identity `poolID`; none when it is absent, empty or has no
-    // choice.
-    std::optional<std::filesystem::path> mediaPathOverride(
-        const std::optional<std::string>& poolID) const;
-    // Moves every pool file and video clip whose identity has a choice to its new location.
-    void applyMediaPathOverrides();
-
-    // Moves every MIDI source with events before 0 (in ticks, in samples, or both, each on
-    // its own) so that its earliest event sits at 0, and moves the source offset of every
-    // clip that plays it (pool clips, track clips, MIDI playlists, MIDI alternatives) by the
-    // same amount, so that every event keeps its timeline position. Throws
-    // QVXMIDISourceOriginError at the first coordinate that would overflow; coordinates
-    // already moved then stay moved. A session without negative coordinates is untouched.
-    void rebaseNegativeMIDISources();
-
-    // The track that plays the session's main mix: the one track flagged as project master,
-    // else routedMasterTrackIndex() over the session's tracks.
-    std::optional<std::int64_t> projectMasterTrackIndex() const;
-    // The one `master`-kind track among `tracks` whose output resolves to the master bus:
-    // the single default-monitor top physical output that a track of `tracks` reaches, or
-    // else the only top physical output. None without routing data or when any of these is
-    // not unique. The first form uses the session's tracks.
-    std::optional<std::int64_t> routedMasterTrackIndex() const;
-    std::optional<std::int64_t> routedMasterTrackIndex(const std::vector<QVXTrack>& tracks) const;
-    // The physical output at the top of the parent chain of `busID`; none when the id is
-    // absent, shared by several buses, the chain loops or meets a missing or shared id, or
-    // its top is not a physical output.
-    std::optional<std::int64_t> topPhysicalOutputBusID(std::optional<std::int64_t> busID) const;
-    // Whether the inserts of the routed master track at `trackIndex` may move to
-    // `masterInserts`: not when the master inserts are already in use or a send feeds a
-    // plug-in input on that track.
-    bool canHoistMasterTrackInserts(std::int64_t trackIndex) const;
-    // Moves the routed master track's inserts to `masterInserts` when that is allowed.
-    void hoistMasterTrackInserts();
-
-    // ---- Tempo, meter and lookups ----
-
     // The pickup (upbeat) bar that the first meter point implies.
     struct PickupAnalysis {
         std::int64_t tick = 0;
@@ -223,81 +144,6 @@ struct QVXSession {
         bool operator==(const PickupAnalysis&) const = default;
     };
 
-    // The tempo of the earliest tempo point when usable, else `tempo` when usable, else 120.
-    double initialTempo() const;
-    // `manualTempoBPM` when the tempo map is switched off and the manual tempo is usable.
-    double effectiveInitialTempo() const;
-    // The stored map, or one fixed point when the tempo map is switched off.
-    std::vector<QVXTempoPoint> effectiveTempoMap() const;
-    // Products that do not fit 64 bits give no pickup.
-    PickupAnalysis pickupAnalysis() const;
-    std::vector<QVXMeterPoint> meterMapWithPickup(bool keepUnrepresentable) const;
-    bool pickupIsWithinOneSample() const;
-    std::optional<std::int64_t> unrepresentablePickupTicks() const;
-    // The depth of a depthDB pan law; writing none clears the pan law.
-    std::optional<double> panLawDepthDB() const;
-    void setPanLawDepthDB(std::optional<double> depth);
-    // The first MIDI source whose id is exactly `id`.
-    std::optional<QVXMIDISource> midiSource(std::string_view id) const;
-
-    // ---- Audio clip visits ----
-
-    // Every audio clip (track clips, playlists, audio alternatives, then non-MIDI pool
-    // clips; members and takes at any depth), as copies, last pushed first.
-    void forEachAudioClip(const std::function<void(const QVXNestedClip&)>& body) const;
-    // Every audio clip in place, list by list, breadth first within a list. Changes the body
-    // makes to a clip's members or take clips are replaced when the tree is put back.
-    void updateEachAudioClip(const std::function<void(QVXNestedClip&)>& body);
-
-    // ---- Source read issues and their notices ----
-
-    // The issues whose pool clip (when they name one) the session still has.
-    std::vector<QVXSourceReadIssue> liveSourceReadIssues() const;
-    std::vector<QVXConversionNotice> sourceReadNotices() const;
-    std::vector<QVXConversionNotice> sourceReadNotices(UserMessageTarget target) const;
-    std::vector<QVXConversionNotice> poolReadFailureNotices() const;
-    std::optional<QVXConversionNotice> poolReadFailureNotice(const std::string& source) const;
-    // Everything the readers left to tell for `target`: the pool read failures, then the
-    // read issues and insert read diagnostics of the session after the plug-in input passes.
-    std::vector<QVXConversionNotice> readNotices(UserMessageTarget target) const;
-
-    // ---- Pool-only and retained media (target: a format code such as "RPP") ----
-
-    std::vector<QVXConversionNotice> poolOnlyMIDINotices(std::string_view target) const;
-    std::vector<QVXPoolFile> poolOnlyAudioFiles() const;
-    std::vector<QVXConversionNotice> poolOnlyAudioNotices(std::string_view target) const;
-    std::vector<QVXConversionNotice> poolOnlyVideoNotices(std::string_view target) const;
-    std::vector<QVXConversionNotice> poolOnlyMIDIFileNotices() const;
-    std::vector<QVXConversionNotice> retainedItemNotices(
-        const std::set<std::string>& keeping) const;
-    std::vector<std::string> poolOnlyMIDIMessages(std::string_view target) const;
-    std::vector<std::string> poolOnlyAudioMessages(std::string_view target) const;
-    std::vector<std::string> poolOnlyVideoMessages(std::string_view target) const;
-
-    // ---- Media names and identity checks ----
-
-    // The lower-cased name, and without its extension too when that is an audio extension.
-    static std::set<std::string> mediaNameKeys(std::string_view name);
-    std::set<std::string> ambiguousAudioMediaNames() const;
-    std::set<std::string> ambiguousVideoMediaNames() const;
-    std::vector<std::string> poolNameCollisionProblems() const;
-    std::vector<std::string> steinbergMediaIdentityProblems() const;
-    std::vector<std::string> ptxMediaIdentityProblems() const;
-    std::vector<std::string> mediaIdentityProblems(std::string_view target) const;
-    // Throw QVXMediaIdentityError when there are problems.
-    void validateMediaIdentity(std::string_view target) const;
-    void validatePTXMediaIdentity() const;
-
-    // ---- Take flattening, session notices, timebases ----
-
-    std::vector<std::string> takeFlatteningNotes(std::string_view targetName) const;
-    std::vector<std::string> offlineMediaNotices(std::string_view target) const;
-    std::vector<std::string> samplerStateNotices(std::string_view target) const;
-    std::vector<std::string> unmappedFrameRateTexts(std::string_view label) const;
-    std::vector<QVXConversionNotice> frameRateNotices(UserMessageTarget target) const;
-    std::vector<std::pair<std::int64_t, std::string>> tempoRampNotices(
-        std::string_view target) const;
-
     // One report entry of a track whose timebase behaviour a target loses.
     struct TimebaseEntry {
         std::string track;
@@ -306,17 +152,6 @@ struct QVXSession {
 
         bool operator==(const TimebaseEntry&) const = default;
     };
-    std::vector<TimebaseEntry> validateTimebases(std::string_view target) const;
-
-    // ---- Queries for targets ----
-
-    std::vector<QVXFadeGeometry> crossfadeCurveGeometries() const;
-    QVXSession removingSourceIssues(
-        const std::unordered_set<QVXInsertReportOwner>& omittedInserts,
-        const std::unordered_map<QVXSourceIssueCopy,
-                                 std::vector<std::optional<QVXInsertReportOwner>>>& details) const;
-
-    // ---- Duplicate pool names ----
 
     // The order in which clashing pool files keep their names: present on disk first, then
     // not declared offline, then pool position.
@@ -327,32 +162,6 @@ struct QVXSession {
 
         auto operator<=>(const DuplicateOrderKey&) const = default;
     };
-    DuplicateOrderKey duplicateOrderKey(std::int64_t poolFileIndex) const;
-    // Gives every audio pool file that shares its display name with another source a new
-    // name (base + "-" + n) and points the clips that play it at the new name.
-    void disambiguateDuplicatePoolNames();
-
-    // ---- Passes before a target writes ----
-
-    // Removes the excluded tracks and repairs what pointed at them; returns the removed
-    // selection owners.
-    std::set<std::string> applyTrackExclusion(const TrackDataOptions& options);
-    // The user's track-data switches applied to the whole session: excluded and skipped
-    // tracks go first, then whatever a switched-off kind of data consists of is removed or
-    // reset, and the pool is pruned last. Returns the removed selection owners. Never fails.
-    std::set<std::string> applyTrackData(const TrackDataOptions& options);
-    // The pool after filtering: clip rules on the pool clips and, with unused pool items
-    // switched off, only the media some track still plays; with clips and media switched off,
-    // no pool at all. `trimPathMaps` also narrows the path maps to the kept files. Source
-    // read issues of pool clips that are gone are dropped. Never fails.
-    void prunePool(const TrackDataOptions& options, bool trimPathMaps = false);
-    // Keeps the pool files and MIDI sources that some track plays and drops every pool clip.
-    void removeUnusedPoolItems(bool trimPathMaps);
-    // Cuts shared crossfades to the media both clips have; lengths by pool id, in samples.
-    void clampCrossfadesToMedia(const std::map<std::string, std::int64_t>& mediaLengths);
-    // Leaves out clips whose source window starts at or past the end of their media.
-    std::optional<QVXConversionNotice> omitClipsPastMediaEnd(
-        const std::map<std::string, double>& mediaLengths);
 };
 MAVRELUND_FIELDS(QVXSession::Identity, trackID, direction, start, duration)
 MAVRELUND_FIELDS(QVXSession::PickupAnalysis, tick, bar, num, denom, pickupTicks, pickupNum,

@@ -2,7 +2,6 @@
 
 #include "core/model/QVXError.hpp"
 #include "core/model/QVXReadingForm.hpp"
-#include "core/qvxjson/QVXJSONCodec.hpp"
 
 #include <cmath>
 
@@ -39,21 +38,6 @@ QVXSourceTimeCurve decodeKeyed<QVXSourceTimeCurve>(const JSONValue& value,
                                             return Form::array(points, at, decodePoint);
                                         });
     return curve;
-}
-
-JSONValue encodeKeyed(const QVXSourceTimeCurve& curve) {
-    // The codec's object; the document hands non-finite numbers on, the keyed form refuses
-    // them.
-    const auto finite = [](const std::optional<double>& value) {
-        return !value || std::isfinite(*value);
-    };
-    bool allFinite = finite(curve.exactSourceStartFrame);
-    for (const QVXSourceTimeCurve::Point& point : curve.points)
-        allFinite =
-            allFinite && finite(point.exactSourceFrameOffset) && finite(point.exactPosition);
-    if (!allFinite)
-        throw QVXError::nonFiniteValue();
-    return QVXJSONCodec::encodeSourceTimeCurve(curve);
 }
 
 }  // namespace mavrelund

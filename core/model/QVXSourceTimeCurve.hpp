@@ -40,13 +40,11 @@ MAVRELUND_FIELDS(QVXSourceTimeCurve::Point, sourceFrameOffset, position, exactSo
 MAVRELUND_FIELDS(QVXSourceTimeCurve, sourceStartFrame, exactSourceStartFrame, positionIsTicks,
                  points)
 
-// Keyed coding, the QVX codec's object, keys the field names: optional fields are left out
-// when absent and read as absent when missing or null; the others are required. Reading
-// throws QVXError under `path`: missingField, typeMismatch, or invalidValue for an integer
-// out of range or a number no double holds. Writing throws QVXError nonFiniteValue for a NaN
-// or infinite exact field.
+// Keyed reading, the QVX codec's object, keys the field names: optional fields are read as
+// absent when missing or null; the others are required. Throws QVXError under `path`:
+// missingField, typeMismatch, or invalidValue for an integer out of range or a number no
+// double holds.
 template <>
 QVXSourceTimeCurve decodeKeyed<QVXSourceTimeCurve>(const JSONValue& value, const std::string& path);
-JSONValue encodeKeyed(const QVXSourceTimeCurve& curve);
 
 }  // namespace mavrelund

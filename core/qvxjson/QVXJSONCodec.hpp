@@ -24,7 +24,6 @@
 #include "core/model/QVXOutputEdge.hpp"
 #include "core/model/QVXPitchState.hpp"
 #include "core/model/QVXPlaylist.hpp"
-#include "core/model/QVXSession.hpp"
 #include "core/model/QVXSourceInsertReadDiagnostic.hpp"
 #include "core/model/QVXSourceReadIssue.hpp"
 #include "core/model/QVXSourceTimeCurve.hpp"
@@ -41,6 +40,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace mavrelund {
+struct QVXSession;
+}  // namespace mavrelund
 
 namespace mavrelund::QVXJSONCodec {
 

@@ -4,7 +4,7 @@
 // base64 text without line breaks, decoded strictly, and zero-padded hexadecimal text.
 // Internal to the codec.
 
-#include "core/qvxjson/QVXJSONCodecFrame.hpp"
+#include "core/qvxread/QVXJSONCodecFrame.hpp"
 #include "platform/Bytes.hpp"
 #include "platform/text/Base64.hpp"
 

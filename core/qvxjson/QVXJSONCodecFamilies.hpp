@@ -6,7 +6,7 @@
 // the session or track object. Internal to the codec and the serialization entry.
 
 #include "core/model/QVXSession.hpp"
-#include "core/qvxjson/QVXJSONCodecFrame.hpp"
+#include "core/qvxread/QVXJSONCodecFrame.hpp"
 
 #include <cstddef>
 #include <optional>

@@ -14,6 +14,7 @@
 #include "core/model/QVXSteinbergInsertRack.hpp"
 #include "core/model/QVXSteinbergInsertRouting.hpp"
 #include "core/model/QVXSteinbergInsertSource.hpp"
+#include "core/qvxread/QVXInsertRoutingReader.hpp"
 #include "platform/json/JSONValue.hpp"
 
 #include <cstdint>
@@ -63,14 +64,7 @@ std::optional<QVXPTXInsertSourceObservation> decodePTXObservation(const JSONValu
 JSONObject encodeSteinbergSource(const QVXSteinbergInsertSource& source);
 // None when any automation lane fails to decode.
 std::optional<QVXSteinbergInsertSource> decodeSteinbergSource(const JSONValue* value);
-// A number that is not negative as a signed integer and below 2^32 as an unsigned one.
-bool isUInt32Number(const JSONValue* value);
 JSONArray encodeRoutingChannels(const std::vector<QVXSteinbergInsertRouting::Channel>& channels);
-// At most 64 channels of at most 256 connections, every number exact and no Boolean.
-std::optional<std::vector<QVXSteinbergInsertRouting::Channel>> readRoutingChannels(
-    std::string_view key, const JSONObject& object);
-// The wire-shape checker relies on this giving none exactly for malformed routing.
-std::optional<QVXSteinbergInsertRouting> readInsertRouting(const JSONValue* value);
 // 1 to 64 numbers, none negative as signed integers.
 std::optional<std::vector<std::uint64_t>> readSpeakerList(std::string_view key,
                                                           const JSONObject& object);

@@ -1,6 +1,8 @@
 #include "core/qvxjson/QVXSerialization.hpp"
 
 #include "core/qvxjson/QVXJSONCodecFamilies.hpp"
+#include "core/routing/QVXSessionBuses.hpp"
+#include "core/tempo/QVXSessionTempo.hpp"
 #include "core/validation/QVXModelValidation.hpp"
 #include "platform/json/JSONReader.hpp"
 #include "platform/json/JSONWriter.hpp"
@@ -155,8 +157,8 @@ Decoded readContainer(std::span<const std::uint8_t> data) {
             throw QVXError::invalidValue("$.session", "source state requires QVX v4");
     }
 
-    decoded.session.validateBuses();
-    decoded.session.normalizeTempoMap();
+    validateBuses(decoded.session);
+    normalizeTempoMap(decoded.session);
     QVXModelValidation::validate(decoded.session);
     return decoded;
 }
@@ -164,11 +166,11 @@ Decoded readContainer(std::span<const std::uint8_t> data) {
 Bytes encode(const QVXSession& session, const std::optional<std::string>& audioDir,
              bool prettyPrinted) {
     QVXModelValidation::validateForEncoding(session);
-    session.validateBuses();
+    validateBuses(session);
     Bytes current;
     {
         QVXSession working = session;
-        working.normalizeTempoMap();
+        normalizeTempoMap(working);
         QVXModelValidation::validate(working);
         current = writeContainer(working, audioDir, prettyPrinted);
     }

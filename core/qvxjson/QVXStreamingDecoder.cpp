@@ -3,6 +3,8 @@
 #include "core/files/PlatformMappedFile.hpp"
 #include "core/qvxjson/QVXJSONCodecFamilies.hpp"
 #include "core/qvxjson/QVXSerialization.hpp"
+#include "core/routing/QVXSessionBuses.hpp"
+#include "core/tempo/QVXSessionTempo.hpp"
 #include "core/validation/QVXModelValidation.hpp"
 
 #include <algorithm>
@@ -361,8 +363,8 @@ Decoded decodeDocumentBytes(ByteSpan bytes) {
 
     if (version == version3 && hasSurroundSourceState(decoded.session))
         throw QVXError::invalidValue("$.session", "source state requires QVX v4");
-    decoded.session.validateBuses();
-    decoded.session.normalizeTempoMap();
+    validateBuses(decoded.session);
+    normalizeTempoMap(decoded.session);
     QVXModelValidation::validate(decoded.session);
 
     if (const ByteRange* audioDir = document.find("audioDir")) {

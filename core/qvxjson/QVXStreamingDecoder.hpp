@@ -13,7 +13,6 @@
 // errors report byte offsets into the whole document.
 
 #include "core/model/QVXError.hpp"
-#include "core/model/QVXSession.hpp"
 #include "platform/json/JSONReader.hpp"
 
 #include <array>
@@ -25,6 +24,10 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+namespace mavrelund {
+struct QVXSession;
+}  // namespace mavrelund
 
 namespace mavrelund::QVXSerialization {
 

@@ -1,6 +1,6 @@
 // Bus objects and pool file objects.
 
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 
 #include <limits>
 

@@ -2,7 +2,7 @@
 
 #include "core/geometry/WarpValidation.hpp"
 #include "core/model/QVXNestedClip.hpp"
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 
 namespace mavrelund::QVXWireShape {
 namespace {

@@ -1,7 +1,7 @@
 // The session's object lists: master inserts and their rack, buses, pool files, markers,
 // marker lanes, video clips and pool clips.
 
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 
 namespace mavrelund::QVXWireShape {
 namespace {

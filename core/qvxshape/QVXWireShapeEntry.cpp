@@ -1,5 +1,5 @@
-#include "core/model/QVXSession.hpp"
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
+#include "core/validation/QVXTrackTree.hpp"
 
 #include <array>
 #include <vector>
@@ -92,7 +92,7 @@ std::optional<TrackIdentitySet> checkTrackIdentity(const JSONObject& session, st
         const JSONObject& track = requireObject(&tracks[index], path);
         ids.push_back(*checkStringValue(find(track, "id"), memberPath(path, "id"), true));
     }
-    QVXSession::trackIndexByID(ids);
+    trackIndexByID(ids);
 
     std::vector<std::vector<std::string>> children(tracks.size());
     for (std::size_t index = 0; index < tracks.size(); ++index) {
@@ -116,7 +116,7 @@ std::optional<TrackIdentitySet> checkTrackIdentity(const JSONObject& session, st
         }
     }
     if (wholeDocument)
-        QVXSession::validateFolderTree(ids, children);
+        validateFolderTree(ids, children);
 
     TrackIdentitySet identities;
     for (const std::string& id : ids)

@@ -1,7 +1,7 @@
 // Fades and crossfades, video clips, inactive automation lanes and flat pan source states.
 
 #include "core/model/QVXInactiveAutomation.hpp"
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 #include "platform/text/Text.hpp"
 
 #include <array>

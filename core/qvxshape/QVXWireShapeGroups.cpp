@@ -2,7 +2,7 @@
 
 #include "core/model/QVXGroup.hpp"
 #include "core/model/QVXHardwarePath.hpp"
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 
 #include <limits>
 #include <set>

@@ -2,7 +2,7 @@
 // Tools observation, and the parameters with their knot lanes.
 
 #include "core/model/QVXPTXInsertSourceObservation.hpp"
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 
 #include <cmath>
 

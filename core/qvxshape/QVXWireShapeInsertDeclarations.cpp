@@ -2,9 +2,9 @@
 // carrier must decode, and every Cubase/Nuendo speaker routing must read, so that the
 // decoder never meets undecodable insert state.
 
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 
-#include "core/qvxjson/QVXJSONCodecInsert.hpp"
+#include "core/qvxread/QVXInsertRoutingReader.hpp"
 
 namespace mavrelund::QVXWireShape {
 namespace {

@@ -1,7 +1,7 @@
 // The MIDI pass: no inline MIDI payload anywhere, every MIDI source in full, and the MIDI
 // clip placements of tracks, MIDI playlists and pool clips.
 
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 
 #include <array>
 #include <vector>

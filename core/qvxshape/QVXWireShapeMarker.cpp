@@ -1,6 +1,6 @@
 // Markers and ranges of the session and of its marker lanes.
 
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 
 namespace mavrelund::QVXWireShape {
 namespace {

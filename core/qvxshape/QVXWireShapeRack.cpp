@@ -2,7 +2,7 @@
 // insert owner of a track whose rack the reader could not attach.
 
 #include "core/model/QVXSteinbergUnresolvedInsertOwner.hpp"
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 
 #include <set>
 

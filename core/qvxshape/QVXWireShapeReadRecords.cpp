@@ -2,7 +2,7 @@
 // diagnostics) and its timeline lists (additional rulers, tempo map, meter map).
 
 #include "core/model/QVXSourceInsertReadDiagnostic.hpp"
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 
 namespace mavrelund::QVXWireShape {
 namespace {

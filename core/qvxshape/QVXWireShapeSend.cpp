@@ -1,6 +1,6 @@
 // A track's sends: bus sends and plug-in input (side-chain) sends, with their mixer controls.
 
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 
 #include "platform/text/TextWhitespace.hpp"
 

@@ -1,6 +1,6 @@
 #include "core/model/QVXClipDefaultColorMode.hpp"
 #include "core/model/QVXSampleEncoding.hpp"
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 
 #include <charconv>
 #include <limits>

@@ -1,6 +1,6 @@
 // The Cubase/Nuendo source facts of an insert, with its automation as exact bit receipts.
 
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 #include "platform/text/Base64.hpp"
 
 #include <bit>

@@ -1,7 +1,7 @@
 // Surround panner states of tracks and sends.
 
 #include "core/model/QVXSurroundPan.hpp"
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 
 #include <set>
 

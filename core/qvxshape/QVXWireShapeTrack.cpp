@@ -4,7 +4,7 @@
 #include "core/model/QVXMutedTopPolicy.hpp"
 #include "core/model/QVXTrackAutomationMode.hpp"
 #include "core/model/QVXTrackColorIntent.hpp"
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 
 namespace mavrelund::QVXWireShape {
 namespace {

@@ -1,5 +1,5 @@
 #include "core/model/QVXTimebaseMode.hpp"
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 #include "platform/text/Base64.hpp"
 
 #include <cmath>

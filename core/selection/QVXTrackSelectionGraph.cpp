@@ -2,6 +2,7 @@
 
 #include "core/model/QVXSession.hpp"
 #include "core/model/TrackDataOptions.hpp"
+#include "core/trackdata/QVXPoolPruning.hpp"
 
 #include <algorithm>
 
@@ -112,13 +113,13 @@ bool QVXTrackSelectionGraph::isDead(std::int64_t busID, const std::set<TextKey>&
                        [&](const TextKey& o) { return removed.count(o) > 0; });
 }
 
-std::set<std::string> QVXSession::applyTrackExclusion(const TrackDataOptions& options) {
+std::set<std::string> applyTrackExclusion(QVXSession& session, const TrackDataOptions& options) {
     if (options.excludedTrackIDs.empty() && !options.skipHiddenTracks &&
         !options.skipInactiveTracks && !options.skipMutedTracks)
         return {};
-    const QVXTrackSelectionGraph graph(*this);
+    const QVXTrackSelectionGraph graph(session);
     std::set<TextKey> excluded = options.excludedTrackIDs;
-    for (const auto& track : tracks) {
+    for (const auto& track : session.tracks) {
         if (track.isProjectMaster)
             continue;
         const auto mute = knownMuteState(track);
@@ -134,7 +135,7 @@ std::set<std::string> QVXSession::applyTrackExclusion(const TrackDataOptions& op
     const std::set<TextKey> removedOwners = graph.normalizedExclusion(excluded);
     std::set<TextKey> removedTracks;
     std::set<std::string> removedOwnerTexts;
-    for (const auto& track : tracks) {
+    for (const auto& track : session.tracks) {
         if (track.isProjectMaster)
             continue;
         const std::string owner = ownerOf(track);
@@ -151,17 +152,18 @@ std::set<std::string> QVXSession::applyTrackExclusion(const TrackDataOptions& op
     };
 
     std::map<TextKey, std::vector<std::string>> recordedChildren;
-    for (const auto& track : tracks)
+    for (const auto& track : session.tracks)
         recordedChildren.emplace(TextKey(track.id), track.childTrackIDs);
 
-    std::erase_if(tracks, [&](const QVXTrack& track) {
+    std::erase_if(session.tracks, [&](const QVXTrack& track) {
         return !track.isProjectMaster && isRemoved(track.id);
     });
-    std::erase_if(videoClips, [&](const QVXVideoClip& clip) { return isRemoved(clip.trackID); });
-    std::erase_if(sourceInsertReadDiagnostics, [&](const QVXSourceInsertReadDiagnostic& d) {
+    std::erase_if(session.videoClips,
+                  [&](const QVXVideoClip& clip) { return isRemoved(clip.trackID); });
+    std::erase_if(session.sourceInsertReadDiagnostics, [&](const QVXSourceInsertReadDiagnostic& d) {
         return optionalRemoved(d.trackID, removedTracks);
     });
-    std::erase_if(sourceReadIssues, [&](const QVXSourceReadIssue& issue) {
+    std::erase_if(session.sourceReadIssues, [&](const QVXSourceReadIssue& issue) {
         return optionalRemoved(issue.ownerTrackID, removedTracks) ||
                optionalRemoved(issue.relatedTrackID, removedTracks) ||
                optionalRemoved(issue.ownerTrackID, removedOwners) ||
@@ -177,7 +179,7 @@ std::set<std::string> QVXSession::applyTrackExclusion(const TrackDataOptions& op
         track.mainOutputDisconnected = true;
         track.mainChannelCopy.reset();
     };
-    for (auto& track : tracks) {
+    for (auto& track : session.tracks) {
         // A removed child gives way to its own recorded children; a work list keeps deep
         // folder chains off the call stack, and each id appears once.
         std::vector<std::string> children;
@@ -239,10 +241,10 @@ std::set<std::string> QVXSession::applyTrackExclusion(const TrackDataOptions& op
     }
 
     std::map<TextKey, std::string> remainingNames;
-    for (const auto& track : tracks)
+    for (const auto& track : session.tracks)
         remainingNames.emplace(TextKey(track.id), track.name);
     std::vector<QVXGroup> keptGroups;
-    for (auto& group : groups) {
+    for (auto& group : session.groups) {
         const bool touched =
             optionalRemoved(group.vcaTrackID, removedTracks) ||
             std::any_of(group.members.begin(), group.members.end(),
@@ -267,10 +269,10 @@ std::set<std::string> QVXSession::applyTrackExclusion(const TrackDataOptions& op
         }
         keptGroups.push_back(std::move(group));
     }
-    groups = std::move(keptGroups);
+    session.groups = std::move(keptGroups);
 
     std::set<std::int64_t> referenced;
-    for (const auto& track : tracks) {
+    for (const auto& track : session.tracks) {
         for (const auto& bus : {track.ownedBusId, track.outputBusId, track.inputBusId})
             if (bus)
                 referenced.insert(*bus);
@@ -294,13 +296,13 @@ std::set<std::string> QVXSession::applyTrackExclusion(const TrackDataOptions& op
             bus = parent->second;
         }
     }
-    std::erase_if(buses, [&](const QVXBus& bus) {
+    std::erase_if(session.buses, [&](const QVXBus& bus) {
         return bus.id && referenced.count(*bus.id) == 0 && !bus.isPhysicalOutput &&
                !bus.isDefaultMonitor && graph.isDead(*bus.id, removedOwners);
     });
 
     // What only the removed tracks played leaves the pool with them.
-    prunePool(options, true);
+    prunePool(session, options, true);
     return removedOwnerTexts;
 }
 

@@ -12,6 +12,7 @@
 namespace mavrelund {
 
 struct QVXSession;
+struct TrackDataOptions;
 
 // The view of a session on which the choice of source tracks works: the selection owners in
 // display order (a track's `selectionOwnerID`, else its `id`; project master tracks have
@@ -40,5 +41,9 @@ struct QVXTrackSelectionGraph {
 
     bool operator==(const QVXTrackSelectionGraph&) const = default;
 };
+
+// Removes the excluded tracks and repairs what pointed at them; returns the removed
+// selection owners.
+std::set<std::string> applyTrackExclusion(QVXSession& session, const TrackDataOptions& options);
 
 }  // namespace mavrelund

@@ -1,5 +1,6 @@
 #include "core/validation/QVXModelValidation.hpp"
 
+#include "core/validation/QVXTrackTree.hpp"
 #include "core/validation/QVXValidationSupport.hpp"
 #include "platform/EnumRaw.hpp"
 #include "platform/text/TextWhitespace.hpp"
@@ -191,8 +192,8 @@ void validate(const QVXSession& session) {
         trackIDs.push_back(track.id);
         childTrackIDs.push_back(track.childTrackIDs);
     }
-    const TrackIndex trackIndex = QVXSession::trackIndexByID(trackIDs);
-    QVXSession::validateFolderTree(trackIDs, childTrackIDs);
+    const TrackIndex trackIndex = trackIndexByID(trackIDs);
+    validateFolderTree(trackIDs, childTrackIDs);
 
     validateVideoClipOwners(session, trackIndex);
     validateInsertDiagnosticOwners(session, trackIndex);

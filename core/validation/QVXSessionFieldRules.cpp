@@ -1,5 +1,6 @@
 #include "core/validation/QVXFieldRuleSupport.hpp"
 #include "core/validation/QVXModelValidation.hpp"
+#include "core/validation/QVXTrackTree.hpp"
 #include "core/validation/QVXValidationSupport.hpp"
 
 #include <cstddef>
@@ -218,8 +219,8 @@ void validateForEncoding(const QVXSession& session) {
         ids.push_back(track.id);
         children.push_back(track.childTrackIDs);
     }
-    const TrackIndex trackIndex = QVXSession::trackIndexByID(ids);
-    QVXSession::validateFolderTree(ids, children);
+    const TrackIndex trackIndex = trackIndexByID(ids);
+    validateFolderTree(ids, children);
     validateVideoClipOwners(session, trackIndex);
     validateInsertDiagnosticOwners(session, trackIndex);
     validateSessionFields(session);

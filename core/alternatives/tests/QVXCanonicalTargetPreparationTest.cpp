@@ -1,4 +1,5 @@
 #include "core/alternatives/QVXCanonicalTargetPreparation.hpp"
+#include "core/model/QVXSession.hpp"
 
 #include <gtest/gtest.h>
 

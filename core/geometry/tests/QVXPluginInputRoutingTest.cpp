@@ -1,6 +1,7 @@
 #include "core/geometry/QVXPluginInputRouting.hpp"
 
 #include "core/model/QVXPluginInputRoutingError.hpp"
+#include "core/model/QVXSession.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "core/geometry/WarpTransferNotices.hpp"
 
 #include "core/geometry/tests/GeometryTestSupport.hpp"
+#include "core/model/QVXSession.hpp"
 
 #include <gtest/gtest.h>
 

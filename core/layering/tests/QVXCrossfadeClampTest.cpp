@@ -111,17 +111,17 @@ TEST(QVXCrossfadeClamp, SessionRunsOnlyForOverlapModesOrREAPER) {
         c.overlapMode.reset();
     session.tracks = {track};
     session.sourceFormat = "cpr";
-    session.clampCrossfadesToMedia({{"a", 5900}});
+    clampCrossfadesToMedia(session, {{"a", 5900}});
     EXPECT_EQ(session.tracks[0].clips, track.clips);
 
     session.sourceFormat = "rpp";
-    session.clampCrossfadesToMedia({{"a", 5900}});
+    clampCrossfadesToMedia(session, {{"a", 5900}});
     EXPECT_TRUE(session.tracks[0].clips[0].fades.empty());
 
     session.sourceFormat = "cpr";
     session.tracks[0] = track;
     session.tracks[0].playlists = {QVXPlaylist{"p", pair(0), std::nullopt}};
-    session.clampCrossfadesToMedia({{"a", 5900}});
+    clampCrossfadesToMedia(session, {{"a", 5900}});
     EXPECT_TRUE(session.tracks[0].clips[0].fades.empty());
     EXPECT_TRUE(session.tracks[0].playlists[0].clips[0].fades.empty());
 }

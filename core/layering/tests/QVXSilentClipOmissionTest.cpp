@@ -72,7 +72,7 @@ TEST(QVXSilentClipOmission, SessionCountsEventsOncePerTrackAndTakesOnce) {
     second.playlists = {QVXPlaylist{"p", {holder}, std::nullopt}};
     session.tracks = {first, second};
 
-    const auto notice = session.omitClipsPastMediaEnd({{"gone", 10}, {"ok", 1000}});
+    const auto notice = omitClipsPastMediaEnd(session, {{"gone", 10}, {"ok", 1000}});
     ASSERT_TRUE(notice);
     // Track A: e1 once, the empty id and the clip without id one each; track B: e1 again and
     // the fresh take.
@@ -91,7 +91,7 @@ TEST(QVXSilentClipOmission, SessionCountsEventsOncePerTrackAndTakesOnce) {
     QVXSession clean;
     clean.tracks = {QVXTrack("1", "A")};
     clean.tracks[0].clips = {clip("ok", 0, 10, 0)};
-    EXPECT_FALSE(clean.omitClipsPastMediaEnd({{"ok", 1000}}));
+    EXPECT_FALSE(omitClipsPastMediaEnd(clean, {{"ok", 1000}}));
 }
 
 TEST(QVXSilentClipOmission, SharedCrossfadeLeavesTheOneNeighbour) {

@@ -1,6 +1,5 @@
 #include "core/messages/QVXInsertOccurrence.hpp"
 #include "core/messages/QVXInsertReportOwner.hpp"
-#include "core/model/QVXInsert.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,24 +64,6 @@ TEST(QVXInsertOccurrence, EqualOccurrencesAreOneSetMember) {
     placed.insert(occurrence(2, 3, std::nullopt, "inst-A"));
     EXPECT_EQ(placed.size(), 2u);
     EXPECT_TRUE(placed.contains(occurrence(2, 3, "inst-A", "")));
-}
-
-TEST(QVXInsertOccurrence, MadeFromAnInsert) {
-    QVXInsert insert;
-    insert.slot = 4;
-    insert.identifier = "vst3:IDENTIFIER";
-    insert.sourceInstanceID = "instance-7";
-
-    const QVXInsertOccurrence plain = QVXInsertOccurrence::of(5, insert);
-    EXPECT_EQ(plain.trackOrdinal, 5);
-    EXPECT_EQ(plain.slot, 4);
-    EXPECT_EQ(plain.sourceInstanceID, "instance-7");
-    EXPECT_EQ(plain.nativeIdentity, "vst3:IDENTIFIER");
-
-    insert.sourceEndpoint = QVXPluginSourceEndpoint{"vst3", "vst3:ENDPOINT", "Maker", {}, {}, {}};
-    const QVXInsertOccurrence fromEndpoint = QVXInsertOccurrence::of(std::nullopt, insert);
-    EXPECT_EQ(fromEndpoint.trackOrdinal, std::nullopt);
-    EXPECT_EQ(fromEndpoint.nativeIdentity, "vst3:ENDPOINT");
 }
 
 TEST(QVXInsertReportOwner, KeepsTheTrackIdAndDropsTheOrdinal) {

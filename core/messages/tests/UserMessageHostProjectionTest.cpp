@@ -1,6 +1,5 @@
 #include "core/messages/UserMessageHostProjection.hpp"
 #include "core/messages/UserMessageOutputConflict.hpp"
-#include "core/model/QVXPluginInputRoutingError.hpp"
 
 #include <gtest/gtest.h>
 
@@ -226,18 +225,22 @@ TEST(UserMessageHostProjection, PlugInsPerTrackType) {
     }
 }
 
+// An error that can present a message but, this time, has none of its own.
+class DecliningError final : public Error, public UserMessageProvidingError {
+  public:
+    DecliningError() : Error("declined") {}
+    UserMessage userMessage() const override {
+        return UserMessage(Key::internal_failed, "", "", 1, Target::proTools);
+    }
+    bool presentsUserMessage() const override { return false; }
+};
+
 TEST(UserMessageHostProjection, MessagesForErrors) {
-    const QVXPluginInputRoutingError unresolved =
-        QVXPluginInputRoutingError::unresolvedSteinbergInsertOwner(
-            "Nuendo", "Vox", QVXSteinbergUnresolvedInsertOwner::Reason::malformedRack);
-    const QVXPluginInputRoutingError unsupported =
-        QVXPluginInputRoutingError::unsupportedTarget("T", "Vox", 0);
     const UserMessageOutputConflict conflict({"a.wav"});
+    const DecliningError declining;
     const std::runtime_error plain("boom");
 
-    EXPECT_EQ(UserMessageHostProjection::userMessage(unresolved, Target::nuendo),
-              UserMessage(Key::internal_failed, "", "", 1, Target::nuendo));
-    EXPECT_EQ(UserMessageHostProjection::userMessage(unsupported, Target::nuendo), std::nullopt);
+    EXPECT_EQ(UserMessageHostProjection::userMessage(declining, Target::nuendo), std::nullopt);
     EXPECT_EQ(UserMessageHostProjection::userMessage(plain, Target::nuendo), std::nullopt);
 
     const std::optional<UserMessage> fromConflict =
@@ -250,9 +253,6 @@ TEST(UserMessageHostProjection, MessagesForErrors) {
     EXPECT_EQ(UserMessageHostProjection::text(conflict, Target::reaper),
               "The output folder already contains files from the source session.\n\na.wav\n\n"
               "Choose another output folder, or select Link to source media.");
-    EXPECT_EQ(UserMessageHostProjection::text(unresolved, Target::cubase),
-              "Conversion stopped because of a problem inside Mavrelund.\n\n"
-              "Use Report a problem so we can fix it.");
     EXPECT_EQ(UserMessageHostProjection::text(plain, Target::cubase), std::nullopt);
 }
 

@@ -198,5 +198,23 @@ TEST(QVXInsertSourceObservations, RawTexts) {
     EXPECT_EQ(fromRaw<Issue>("typeMismatch"), std::nullopt);
 }
 
+TEST(QVXInsertOccurrence, MadeFromAnInsert) {
+    QVXInsert insert;
+    insert.slot = 4;
+    insert.identifier = "vst3:IDENTIFIER";
+    insert.sourceInstanceID = "instance-7";
+
+    const QVXInsertOccurrence plain = insert.occurrence(5);
+    EXPECT_EQ(plain.trackOrdinal, 5);
+    EXPECT_EQ(plain.slot, 4);
+    EXPECT_EQ(plain.sourceInstanceID, "instance-7");
+    EXPECT_EQ(plain.nativeIdentity, "vst3:IDENTIFIER");
+
+    insert.sourceEndpoint = QVXPluginSourceEndpoint{"vst3", "vst3:ENDPOINT", "Maker", {}, {}, {}};
+    const QVXInsertOccurrence fromEndpoint = insert.occurrence(std::nullopt);
+    EXPECT_EQ(fromEndpoint.trackOrdinal, std::nullopt);
+    EXPECT_EQ(fromEndpoint.nativeIdentity, "vst3:ENDPOINT");
+}
+
 }  // namespace
 }  // namespace mavrelund

@@ -1,5 +1,8 @@
 #include "core/model/QVXPluginInputRoutingError.hpp"
 
+#include "core/messages/UserMessageHostProjection.hpp"
+#include "core/messages/UserMessageKey.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -49,6 +52,24 @@ TEST(QVXPluginInputRoutingError, EqualityComparesCaseAndPayload) {
                  Error::unresolvedSteinbergInsertOwner("T", "Vox", Reason::ownerMismatch));
     EXPECT_FALSE(Error::unresolvedSteinbergInsertOwner("T", "Vox", Reason::ownerMismatch) ==
                  Error::unsupportedTarget("T", "Vox", 0));
+}
+
+// An unattached insert rack is the program's fault and says so; the unsupported target case
+// leaves the message to whoever reports the stop.
+TEST(QVXPluginInputRoutingError, UserMessages) {
+    const QVXPluginInputRoutingError unresolved =
+        QVXPluginInputRoutingError::unresolvedSteinbergInsertOwner(
+            "Nuendo", "Vox", QVXSteinbergUnresolvedInsertOwner::Reason::malformedRack);
+    const QVXPluginInputRoutingError unsupported =
+        QVXPluginInputRoutingError::unsupportedTarget("T", "Vox", 0);
+
+    EXPECT_EQ(UserMessageHostProjection::userMessage(unresolved, UserMessageTarget::nuendo),
+              UserMessage(UserMessageKey::internal_failed, "", "", 1, UserMessageTarget::nuendo));
+    EXPECT_EQ(UserMessageHostProjection::userMessage(unsupported, UserMessageTarget::nuendo),
+              std::nullopt);
+    EXPECT_EQ(UserMessageHostProjection::text(unresolved, UserMessageTarget::cubase),
+              "Conversion stopped because of a problem inside Mavrelund.\n\n"
+              "Use Report a problem so we can fix it.");
 }
 
 }  // namespace

@@ -118,7 +118,6 @@ TEST(QVXReadClip, ReadsEveryKey) {
     curve.exactSourceStartFrame = 10.5;
     curve.points = {{0, 100, std::nullopt, std::nullopt}, {40, 180, std::nullopt, 180.25}};
     EXPECT_EQ(clip.sourceTimeCurve, curve);
-    EXPECT_EQ(decodeKeyed<QVXSourceTimeCurve>(encodeKeyed(curve), "$"), curve);
 }
 
 TEST(QVXReadClip, RefusesTheFirstBadKey) {

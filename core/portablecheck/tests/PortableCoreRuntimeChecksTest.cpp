@@ -1,7 +1,5 @@
 #include "core/portablecheck/PortableCoreRuntimeChecks.hpp"
 
-#include "core/model/QVXSession.hpp"
-
 #include <gtest/gtest.h>
 
 #include <optional>

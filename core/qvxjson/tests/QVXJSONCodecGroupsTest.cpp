@@ -2,6 +2,7 @@
 
 #include "core/qvxjson/QVXJSONCodecGroups.hpp"
 
+#include "core/model/QVXSession.hpp"
 #include "core/qvxjson/QVXJSONCodec.hpp"
 #include "core/qvxjson/tests/QVXCodecTestText.hpp"
 

@@ -1,5 +1,6 @@
 #include "core/qvxjson/QVXJSONCodec.hpp"
 
+#include "core/model/QVXSession.hpp"
 #include "platform/json/JSONReader.hpp"
 #include "platform/json/JSONWriter.hpp"
 

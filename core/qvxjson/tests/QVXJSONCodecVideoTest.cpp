@@ -2,6 +2,7 @@
 
 #include "core/qvxjson/QVXJSONCodecVideo.hpp"
 
+#include "core/model/QVXSession.hpp"
 #include "core/qvxjson/QVXJSONCodec.hpp"
 
 #include "core/qvxjson/tests/QVXCodecTestText.hpp"

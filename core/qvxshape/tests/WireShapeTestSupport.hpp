@@ -3,7 +3,7 @@
 // Runs the wire-shape checker on sessions written as JSON text and compares the first fault
 // with the expected case, path and text.
 
-#include "core/qvxshape/QVXWireShape.hpp"
+#include "core/qvxshape/QVXWireShapeRules.hpp"
 #include "platform/json/JSONReader.hpp"
 
 #include <gtest/gtest.h>

@@ -77,8 +77,8 @@ TEST(QVXTrackExclusion, NoOptionsLeaveTheSessionUnchanged) {
     QVXSession session;
     session.tracks = {track("A"), track("B")};
     const auto before = session.tracks;
-    EXPECT_TRUE(session.applyTrackExclusion(TrackDataOptions{}).empty());
-    EXPECT_TRUE(session.applyTrackExclusion(excluding({"nobody"})).empty());
+    EXPECT_TRUE(applyTrackExclusion(session, TrackDataOptions{}).empty());
+    EXPECT_TRUE(applyTrackExclusion(session, excluding({"nobody"})).empty());
     EXPECT_EQ(session.tracks, before);
 }
 
@@ -99,20 +99,20 @@ TEST(QVXTrackExclusion, SharedOwnersMastersAndSkipSwitches) {
                       hidden};
 
     QVXSession copy = session;
-    EXPECT_EQ(copy.applyTrackExclusion(excluding({"A", "M"})), (std::set<std::string>{"A"}));
+    EXPECT_EQ(applyTrackExclusion(copy, excluding({"A", "M"})), (std::set<std::string>{"A"}));
     EXPECT_EQ(trackIDs(copy),
               (std::vector<std::string>{"M", "muteStatic", "twoPoints", "onePoint", "hidden"}));
 
     copy = session;
     TrackDataOptions muted;
     muted.skipMutedTracks = true;
-    EXPECT_EQ(copy.applyTrackExclusion(muted), (std::set<std::string>{"muteStatic", "onePoint"}));
+    EXPECT_EQ(applyTrackExclusion(copy, muted), (std::set<std::string>{"muteStatic", "onePoint"}));
     EXPECT_EQ(trackIDs(copy), (std::vector<std::string>{"M", "A1", "A2", "twoPoints", "hidden"}));
 
     copy = session;
     TrackDataOptions hiddenToo;
     hiddenToo.skipHiddenTracks = true;
-    EXPECT_EQ(copy.applyTrackExclusion(hiddenToo), (std::set<std::string>{"hidden"}));
+    EXPECT_EQ(applyTrackExclusion(copy, hiddenToo), (std::set<std::string>{"hidden"}));
 }
 
 TEST(QVXTrackExclusion, RepairsFoldersRoutingSendsGroupsAndBuses) {
@@ -173,7 +173,7 @@ TEST(QVXTrackExclusion, RepairsFoldersRoutingSendsGroupsAndBuses) {
         QVXSourceReadIssue("s", "", "", std::nullopt, std::nullopt, "C", std::nullopt),
         QVXSourceReadIssue("s", "", "", std::nullopt, std::nullopt, std::nullopt, "K")};
 
-    EXPECT_EQ(session.applyTrackExclusion(excluding({"C"})), (std::set<std::string>{"C"}));
+    EXPECT_EQ(applyTrackExclusion(session, excluding({"C"})), (std::set<std::string>{"C"}));
     EXPECT_EQ(trackIDs(session), (std::vector<std::string>{"F", "D1", "D2", "K", "U"}));
     EXPECT_EQ(session.tracks[0].childTrackIDs, (std::vector<std::string>{"D1", "D2", "K"}));
 
@@ -237,7 +237,7 @@ TEST(QVXTrackExclusion, PrunesWhatOnlyRemovedTracksPlayed) {
     };
 
     QVXSession session = makeSession();
-    EXPECT_EQ(session.applyTrackExclusion(excluding({"B"})), (std::set<std::string>{"B"}));
+    EXPECT_EQ(applyTrackExclusion(session, excluding({"B"})), (std::set<std::string>{"B"}));
     ASSERT_EQ(session.poolFiles.size(), 1u);
     EXPECT_EQ(session.poolFiles[0].path, "/m/kept.wav");
     // The exclusion also narrows the path maps to the files that stay.
@@ -250,13 +250,13 @@ TEST(QVXTrackExclusion, PrunesWhatOnlyRemovedTracksPlayed) {
     session = makeSession();
     TrackDataOptions keepUnused = excluding({"B"});
     keepUnused.unusedPoolItems = true;
-    session.applyTrackExclusion(keepUnused);
+    applyTrackExclusion(session, keepUnused);
     EXPECT_EQ(session.poolFiles.size(), 2u);
     EXPECT_EQ(session.audioAbsPaths.size(), 2u);
 
     // Excluding an id no track has changes nothing, the pool included.
     session = makeSession();
-    EXPECT_TRUE(session.applyTrackExclusion(excluding({"nobody"})).empty());
+    EXPECT_TRUE(applyTrackExclusion(session, excluding({"nobody"})).empty());
     EXPECT_EQ(session.poolFiles.size(), 2u);
 }
 

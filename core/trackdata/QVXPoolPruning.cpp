@@ -1,0 +1,191 @@
+#include "core/trackdata/QVXPoolPruning.hpp"
+
+#include "core/files/PortableFilePath.hpp"
+#include "core/model/QVXSession.hpp"
+#include "core/model/TrackDataOptions.hpp"
+#include "core/trackdata/QVXTrackDataFilter.hpp"
+
+#include <string_view>
+#include <vector>
+
+namespace mavrelund {
+
+namespace {
+
+// The text after the last "."; none for a name without one or whose only "." leads it
+// (a hidden file's name is all name).
+std::string_view pathExtension(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return {};
+    return name.substr(dot + 1);
+}
+
+std::string_view deletingExtension(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return name;
+    return name.substr(0, dot);
+}
+
+// The last non-empty component once every "\" counts as "/"; the whole path when there is
+// none.
+std::string lastComponentAnySeparator(std::string_view path) {
+    std::string text(path);
+    for (auto& c : text)
+        if (c == '\\')
+            c = '/';
+    const auto end = text.find_last_not_of('/');
+    if (end == std::string::npos)
+        return std::string(path);
+    const auto start = text.rfind('/', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+// The name a clip would use for the file. A Windows path counts its backslashes as
+// separators here too: otherwise a file at C:\Audio\Kick.wav that a clip names Kick.wav
+// would look unused and leave the pool.
+std::string displayName(const QVXPoolFile& file) {
+    return file.name ? *file.name : lastComponentAnySeparator(file.path);
+}
+
+void addVideoReference(const QVXVideoClip& clip, std::set<std::string>& poolIDs,
+                       std::set<std::string>& sourceFiles) {
+    if (clip.sourcePoolID)
+        poolIDs.insert(*clip.sourcePoolID);
+    else
+        sourceFiles.insert(clip.absolutePath ? *clip.absolutePath : clip.sourceFile);
+}
+
+}  // namespace
+
+void collectMediaReferences(const QVXNestedClip& clip, std::set<std::string>& poolIDs,
+                            std::set<std::string>& sourceFiles) {
+    std::vector<const QVXNestedClip*> work{&clip};
+    while (!work.empty()) {
+        const QVXNestedClip* current = work.back();
+        work.pop_back();
+        if (current->sourcePoolID)
+            poolIDs.insert(*current->sourcePoolID);
+        else if (current->sourceFile)
+            sourceFiles.insert(*current->sourceFile);
+        for (const auto& member : current->materialMembers)
+            work.push_back(&member);
+        if (current->alternatives)
+            for (const auto& take : current->alternatives->takes)
+                work.push_back(&take.clip.get());
+    }
+}
+
+bool isReferenced(const QVXPoolFile& file, const std::set<std::string>& poolIDs,
+                  const std::set<std::string>& normalizedSourceFiles,
+                  const std::set<std::string>& sourceFiles) {
+    if (file.id && poolIDs.count(*file.id) > 0)
+        return true;
+    if (normalizedSourceFiles.count(PortableFilePath::normalized(file.path)) > 0)
+        return true;
+    const std::string base = displayName(file);
+    if (sourceFiles.count(base) > 0)
+        return true;
+    // A clip may name the file with or without its extension, whichever the pool name lacks.
+    const std::string component = lastComponentAnySeparator(file.path);
+    const std::string_view extension = pathExtension(component);
+    if (extension.empty())
+        return false;
+    if (pathExtension(base) == extension)
+        return sourceFiles.count(std::string(deletingExtension(base))) > 0;
+    return sourceFiles.count(base + "." + std::string(extension)) > 0;
+}
+
+void prunePool(QVXSession& session, const TrackDataOptions& options, bool trimPathMaps) {
+    if (options.clipsAndMedia) {
+        for (auto& poolClip : session.poolClips) {
+            mavrelund::applyTrackData(poolClip.clip, options);
+            if (poolClip.midi)
+                mavrelund::applyTrackData(*poolClip.midi, options);
+        }
+        if (!options.unusedPoolItems) {
+            session.poolReadFailures.clear();
+            removeUnusedPoolItems(session, trimPathMaps);
+        }
+    } else {
+        session.poolReadFailures.clear();
+        session.poolClips.clear();
+        session.poolFiles.clear();
+        session.midiSources.clear();
+        session.videoClips.clear();
+        session.audioAbsPaths.clear();
+        session.pathOverrides.clear();
+        session.mediaPathOverrides.clear();
+    }
+    std::set<std::string> poolClipIDs;
+    for (const auto& poolClip : session.poolClips)
+        poolClipIDs.insert(poolClip.id);
+    std::erase_if(session.sourceReadIssues, [&](const QVXSourceReadIssue& issue) {
+        return issue.poolClipID && poolClipIDs.count(*issue.poolClipID) == 0;
+    });
+}
+
+void removeUnusedPoolItems(QVXSession& session, bool trimPathMaps) {
+    std::set<std::string> poolIDs;
+    std::set<std::string> sourceFiles;
+    std::set<std::string> midiSourceIDs;
+    for (const auto& track : session.tracks) {
+        for (const auto& clip : track.clips)
+            collectMediaReferences(clip, poolIDs, sourceFiles);
+        for (const auto& playlist : track.playlists)
+            for (const auto& clip : playlist.clips)
+                collectMediaReferences(clip, poolIDs, sourceFiles);
+        if (track.alternatives)
+            for (const auto& payload : track.alternatives->audio)
+                for (const auto& clip : payload.clips)
+                    collectMediaReferences(clip, poolIDs, sourceFiles);
+        for (const auto& clip : track.midiClips)
+            midiSourceIDs.insert(clip.sourceID);
+        for (const auto& playlist : track.midiPlaylists)
+            for (const auto& clip : playlist.clips)
+                midiSourceIDs.insert(clip.sourceID);
+        if (track.alternatives) {
+            for (const auto& payload : track.alternatives->midi)
+                for (const auto& clip : payload.clips)
+                    midiSourceIDs.insert(clip.sourceID);
+            for (const auto& payload : track.alternatives->video)
+                for (const auto& clip : payload.clips)
+                    addVideoReference(clip, poolIDs, sourceFiles);
+        }
+    }
+    for (const auto& clip : session.videoClips)
+        addVideoReference(clip, poolIDs, sourceFiles);
+
+    std::set<std::string> normalizedSourceFiles;
+    for (const auto& file : sourceFiles)
+        normalizedSourceFiles.insert(PortableFilePath::normalized(file));
+
+    std::erase_if(session.poolFiles, [&](const QVXPoolFile& file) {
+        return !isReferenced(file, poolIDs, normalizedSourceFiles, sourceFiles);
+    });
+    for (auto& file : session.poolFiles)
+        file.retainedName.reset();
+    session.poolClips.clear();
+    std::erase_if(session.midiSources,
+                  [&](const QVXMIDISource& source) { return midiSourceIDs.count(source.id) == 0; });
+
+    if (!trimPathMaps)
+        return;
+    std::set<std::string> keptIDs;
+    std::set<std::string> keptNames;
+    for (const auto& file : session.poolFiles) {
+        if (file.id)
+            keptIDs.insert(*file.id);
+        keptNames.insert(displayName(file));
+    }
+    std::erase_if(session.mediaPathOverrides,
+                  [&](const auto& entry) { return keptIDs.count(entry.first.rawValue) == 0; });
+    std::erase_if(session.audioAbsPaths,
+                  [&](const auto& entry) { return keptNames.count(entry.first) == 0; });
+    std::erase_if(session.pathOverrides,
+                  [&](const auto& entry) { return keptNames.count(entry.first) == 0; });
+}
+
+}  // namespace mavrelund
