@@ -53,4 +53,11 @@ std::optional<std::uint64_t> QVXFade::parseCrossfadeFlags(std::string_view text)
     return flags;
 }
 
+QVXFade::QVXFade() = default;
+QVXFade::QVXFade(const QVXFade&) = default;
+QVXFade::QVXFade(QVXFade&&) noexcept = default;
+QVXFade& QVXFade::operator=(const QVXFade&) = default;
+QVXFade& QVXFade::operator=(QVXFade&&) noexcept = default;
+QVXFade::~QVXFade() = default;
+
 }  // namespace mavrelund

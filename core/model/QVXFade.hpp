@@ -43,7 +43,6 @@ struct QVXFade {
     // Name of the source region the fade belongs to.
     std::optional<std::string> region;
 
-    QVXFade() = default;
     // Every field but `crossfadeSide`, which starts absent: a reader that knows the side
     // sets it afterwards. Mind the argument order: `nativeCurveSlot` comes before
     // `sourceTransitionCurves` and `steinbergCrossfadeFlags` before `exactDurationSamples`,
@@ -63,6 +62,15 @@ struct QVXFade {
     static std::optional<std::uint64_t> parseCrossfadeFlags(std::string_view text);
 
     bool operator==(const QVXFade&) const = default;
+
+    // Defined out of line: the member-wise copies, moves and comparisons of this wide record
+    // are compiled once, not in every file that copies or compares one.
+    QVXFade();
+    QVXFade(const QVXFade&);
+    QVXFade(QVXFade&&) noexcept;
+    QVXFade& operator=(const QVXFade&);
+    QVXFade& operator=(QVXFade&&) noexcept;
+    ~QVXFade();
 };
 MAVRELUND_FIELDS(QVXFade, sourceIndex, crossfadeSide, direction, start, duration, curveSlope, shape,
                  curvature, curvatureIsKnown, rppFamily, sourceTransitionCurves, nativeCurveSlot,

@@ -102,4 +102,11 @@ std::vector<PluginLaneLabel> QVXInsert::laneLabels(
     return labels;
 }
 
+QVXInsert::QVXInsert() = default;
+QVXInsert::QVXInsert(const QVXInsert&) = default;
+QVXInsert::QVXInsert(QVXInsert&&) noexcept = default;
+QVXInsert& QVXInsert::operator=(const QVXInsert&) = default;
+QVXInsert& QVXInsert::operator=(QVXInsert&&) noexcept = default;
+QVXInsert::~QVXInsert() = default;
+
 }  // namespace mavrelund

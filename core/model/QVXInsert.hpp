@@ -87,7 +87,6 @@ struct QVXInsert {
     std::optional<Bytes> ptSettingsEntry;
     std::optional<Bytes> ptParameterDeclarations;
 
-    QVXInsert() = default;
     explicit QVXInsert(std::int64_t slot) : slot(slot) {}
 
     // The present codes among maker, product and type code, in that order, joined with
@@ -118,6 +117,15 @@ struct QVXInsert {
     QVXInsertOccurrence occurrence(std::optional<std::int64_t> trackOrdinal) const;
 
     bool operator==(const QVXInsert&) const = default;
+
+    // Defined out of line: the member-wise copies, moves and comparisons of this wide record
+    // are compiled once, not in every file that copies or compares one.
+    QVXInsert();
+    QVXInsert(const QVXInsert&);
+    QVXInsert(QVXInsert&&) noexcept;
+    QVXInsert& operator=(const QVXInsert&);
+    QVXInsert& operator=(QVXInsert&&) noexcept;
+    ~QVXInsert();
 };
 MAVRELUND_FIELDS(QVXInsert, slot, name, format, identifier, sourceInstanceID, sourceEndpoint,
                  rppVST3SourceObservation, rppAUSourceObservation, rppVST2SourceObservation,

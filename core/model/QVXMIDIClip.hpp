@@ -33,6 +33,15 @@ struct QVXMIDIClip {
     std::optional<std::int64_t> sourceLane;
 
     bool operator==(const QVXMIDIClip&) const = default;
+
+    // Defined out of line: the member-wise copies, moves and comparisons of this wide record
+    // are compiled once, not in every file that copies or compares one.
+    QVXMIDIClip();
+    QVXMIDIClip(const QVXMIDIClip&);
+    QVXMIDIClip(QVXMIDIClip&&) noexcept;
+    QVXMIDIClip& operator=(const QVXMIDIClip&);
+    QVXMIDIClip& operator=(QVXMIDIClip&&) noexcept;
+    ~QVXMIDIClip();
 };
 MAVRELUND_FIELDS(QVXMIDIClip, sourceID, name, positionTick, lengthTick, sourceOffsetTick,
                  sourceOffsetSamples, positionSamples, lengthSamples, timebaseMode, muted, color,

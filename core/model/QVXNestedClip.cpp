@@ -115,4 +115,11 @@ std::vector<QVXNestedClip> clipsAt(const std::vector<std::int64_t>& indices,
     return picked;
 }
 
+QVXNestedClip::QVXNestedClip() = default;
+QVXNestedClip::QVXNestedClip(const QVXNestedClip&) = default;
+QVXNestedClip::QVXNestedClip(QVXNestedClip&&) noexcept = default;
+QVXNestedClip& QVXNestedClip::operator=(const QVXNestedClip&) = default;
+QVXNestedClip& QVXNestedClip::operator=(QVXNestedClip&&) noexcept = default;
+QVXNestedClip::~QVXNestedClip() = default;
+
 }  // namespace mavrelund

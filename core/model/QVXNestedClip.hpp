@@ -239,6 +239,15 @@ struct QVXNestedClip {
     double effectivePitchSemis() const;
 
     bool operator==(const QVXNestedClip&) const = default;
+
+    // Defined out of line: the member-wise copies, moves and comparisons of this wide record
+    // are compiled once, not in every file that copies or compares one.
+    QVXNestedClip();
+    QVXNestedClip(const QVXNestedClip&);
+    QVXNestedClip(QVXNestedClip&&) noexcept;
+    QVXNestedClip& operator=(const QVXNestedClip&);
+    QVXNestedClip& operator=(QVXNestedClip&&) noexcept;
+    ~QVXNestedClip();
 };
 MAVRELUND_FIELDS(QVXNestedClip::PlaybackSpan, start, end)
 MAVRELUND_FIELDS(QVXNestedClip::PlaybackFades, incoming, outgoing)

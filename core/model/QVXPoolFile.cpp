@@ -83,4 +83,11 @@ std::map<std::optional<TextKey>, std::vector<QVXPoolFile>> QVXPoolFile::indexByI
     return groups;
 }
 
+QVXPoolFile::QVXPoolFile() = default;
+QVXPoolFile::QVXPoolFile(const QVXPoolFile&) = default;
+QVXPoolFile::QVXPoolFile(QVXPoolFile&&) noexcept = default;
+QVXPoolFile& QVXPoolFile::operator=(const QVXPoolFile&) = default;
+QVXPoolFile& QVXPoolFile::operator=(QVXPoolFile&&) noexcept = default;
+QVXPoolFile::~QVXPoolFile() = default;
+
 }  // namespace mavrelund

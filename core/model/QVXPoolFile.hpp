@@ -63,7 +63,6 @@ struct QVXPoolFile {
     bool isOurOwnFile = false;
     std::optional<AudioFileInfo> cachedAudioInfo;
 
-    QVXPoolFile() = default;
     // The fields that it does not take start absent (and the estimate flag false); callers
     // that know them assign them afterwards.
     QVXPoolFile(std::optional<std::string> id, std::string path,
@@ -97,6 +96,15 @@ struct QVXPoolFile {
     // absent key.
     static std::map<std::optional<TextKey>, std::vector<QVXPoolFile>> indexByID(
         const std::vector<QVXPoolFile>& files);
+
+    // Defined out of line: the member-wise copies, moves and comparisons of this wide record
+    // are compiled once, not in every file that copies or compares one.
+    QVXPoolFile();
+    QVXPoolFile(const QVXPoolFile&);
+    QVXPoolFile(QVXPoolFile&&) noexcept;
+    QVXPoolFile& operator=(const QVXPoolFile&);
+    QVXPoolFile& operator=(QVXPoolFile&&) noexcept;
+    ~QVXPoolFile();
 };
 MAVRELUND_FIELDS(QVXPoolFile, id, path, originalPath, name, retainedName, regions, originSeconds,
                  durationFrames, durationSamples, fileFrameCountHint, channelMeaning,

@@ -47,11 +47,19 @@ struct QVXSend {
     // Taps ahead of the inserts; `preFader` is then true as well.
     bool preFX = false;
 
-    QVXSend() = default;
     // Importers and the decoder start from the destination bus name ("" when there is none).
     explicit QVXSend(std::string bus) : bus(std::move(bus)) {}
 
     bool operator==(const QVXSend&) const = default;
+
+    // Defined out of line: the member-wise copies, moves and comparisons of this wide record
+    // are compiled once, not in every file that copies or compares one.
+    QVXSend();
+    QVXSend(const QVXSend&);
+    QVXSend(QVXSend&&) noexcept;
+    QVXSend& operator=(const QVXSend&);
+    QVXSend& operator=(QVXSend&&) noexcept;
+    ~QVXSend();
 };
 MAVRELUND_FIELDS(QVXSend, slot, bus, destinationBusId, destinationPluginInput, preFader, active,
                  muted, mute, volume, volumeStatic, panStaticL, panStaticR, pan, panR,

@@ -162,6 +162,15 @@ struct QVXSession {
 
         auto operator<=>(const DuplicateOrderKey&) const = default;
     };
+
+    // Defined out of line: the member-wise copies, moves and comparisons of this wide record
+    // are compiled once, not in every file that copies or compares one.
+    QVXSession();
+    QVXSession(const QVXSession&);
+    QVXSession(QVXSession&&) noexcept;
+    QVXSession& operator=(const QVXSession&);
+    QVXSession& operator=(QVXSession&&) noexcept;
+    ~QVXSession();
 };
 MAVRELUND_FIELDS(QVXSession::Identity, trackID, direction, start, duration)
 MAVRELUND_FIELDS(QVXSession::PickupAnalysis, tick, bar, num, denom, pickupTicks, pickupNum,

@@ -88,4 +88,11 @@ std::map<TextKey, std::vector<QVXNestedClip>> groupByPlaylistName(
     return groups;
 }
 
+QVXTrack::QVXTrack() = default;
+QVXTrack::QVXTrack(const QVXTrack&) = default;
+QVXTrack::QVXTrack(QVXTrack&&) noexcept = default;
+QVXTrack& QVXTrack::operator=(const QVXTrack&) = default;
+QVXTrack& QVXTrack::operator=(QVXTrack&&) noexcept = default;
+QVXTrack::~QVXTrack() = default;
+
 }  // namespace mavrelund

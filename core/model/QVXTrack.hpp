@@ -177,7 +177,6 @@ struct QVXTrack {
     std::optional<std::vector<std::string>> playlistOrder;
     std::optional<QVXTrackAlternatives> alternatives;
 
-    QVXTrack() = default;
     // Every producer starts from here: the given id and name, every other field at its
     // default.
     QVXTrack(std::string id, std::string name);
@@ -199,6 +198,15 @@ struct QVXTrack {
     std::vector<std::int64_t> referencedBusIDs() const;
 
     bool operator==(const QVXTrack&) const = default;
+
+    // Defined out of line: the member-wise copies, moves and comparisons of this wide record
+    // are compiled once, not in every file that copies or compares one.
+    QVXTrack();
+    QVXTrack(const QVXTrack&);
+    QVXTrack(QVXTrack&&) noexcept;
+    QVXTrack& operator=(const QVXTrack&);
+    QVXTrack& operator=(QVXTrack&&) noexcept;
+    ~QVXTrack();
 };
 MAVRELUND_FIELDS(QVXTrack::MIDIPlaylist, name, clips, timebaseMode)
 MAVRELUND_FIELDS(QVXTrack, id, selectionOwnerID, name, kind, format, stretchAlgorithm,

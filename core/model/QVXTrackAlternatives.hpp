@@ -21,6 +21,15 @@ struct QVXTrackAlternatives {
     std::vector<QVXAlternativePayload<QVXVideoClip>> video;
 
     bool operator==(const QVXTrackAlternatives&) const = default;
+
+    // Defined out of line: the member-wise copies, moves and comparisons of this wide record
+    // are compiled once, not in every file that copies or compares one.
+    QVXTrackAlternatives();
+    QVXTrackAlternatives(const QVXTrackAlternatives&);
+    QVXTrackAlternatives(QVXTrackAlternatives&&) noexcept;
+    QVXTrackAlternatives& operator=(const QVXTrackAlternatives&);
+    QVXTrackAlternatives& operator=(QVXTrackAlternatives&&) noexcept;
+    ~QVXTrackAlternatives();
 };
 MAVRELUND_FIELDS(QVXTrackAlternatives, identities, playback, audio, midi, video)
 

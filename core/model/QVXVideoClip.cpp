@@ -31,4 +31,11 @@ std::optional<QVXNestedClip> nestedClipForVideoClip(const QVXVideoClip& videoCli
     return clip;
 }
 
+QVXVideoClip::QVXVideoClip() = default;
+QVXVideoClip::QVXVideoClip(const QVXVideoClip&) = default;
+QVXVideoClip::QVXVideoClip(QVXVideoClip&&) noexcept = default;
+QVXVideoClip& QVXVideoClip::operator=(const QVXVideoClip&) = default;
+QVXVideoClip& QVXVideoClip::operator=(QVXVideoClip&&) noexcept = default;
+QVXVideoClip::~QVXVideoClip() = default;
+
 }  // namespace mavrelund

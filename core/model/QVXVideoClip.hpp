@@ -49,6 +49,15 @@ struct QVXVideoClip {
     std::optional<QVXVideoItemProperties> itemProperties;
 
     bool operator==(const QVXVideoClip&) const = default;
+
+    // Defined out of line: the member-wise copies, moves and comparisons of this wide record
+    // are compiled once, not in every file that copies or compares one.
+    QVXVideoClip();
+    QVXVideoClip(const QVXVideoClip&);
+    QVXVideoClip(QVXVideoClip&&) noexcept;
+    QVXVideoClip& operator=(const QVXVideoClip&);
+    QVXVideoClip& operator=(QVXVideoClip&&) noexcept;
+    ~QVXVideoClip();
 };
 MAVRELUND_FIELDS(QVXVideoClip, trackID, trackName, sourceFile, sourcePoolID, timelineStartFrames,
                  timelineStartSamples, sourceInFrames, sourceInSamples, durationFrames,

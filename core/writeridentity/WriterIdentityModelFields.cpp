@@ -1,6 +1,27 @@
 #include "core/writeridentity/WriterIdentityModelFields.hpp"
 
-namespace mavrelund::writer_identity_detail {
+namespace mavrelund {
+namespace writer_identity_detail {
+
+// True when every label of the table names a field of T.
+template <class T, class Always, class Conditions>
+constexpr bool labelsNameFields(const Always& always, const Conditions& conditional) {
+    const auto named = [](std::string_view label) {
+        bool found = false;
+        forEachFieldDescriptor<T>(
+            [&](const auto& field) { found = found || field.label == label; });
+        return found;
+    };
+    for (std::string_view label : always) {
+        if (!named(label))
+            return false;
+    }
+    for (const Conditional& entry : conditional) {
+        if (!named(entry.label))
+            return false;
+    }
+    return true;
+}
 
 std::string_view trackKindCaseName(QVXTrackKind::Case kindCase) {
     switch (kindCase) {
@@ -42,4 +63,43 @@ std::string_view severityCaseName(QVXTargetDiagnostic::Severity severity) {
     return "info";
 }
 
-}  // namespace mavrelund::writer_identity_detail
+}  // namespace writer_identity_detail
+
+#define MAVRELUND_WRITER_IDENTITY_CHECK(T)                                                     \
+    static_assert(                                                                             \
+        writer_identity_detail::labelsNameFields<T>(WriterIdentityExclusions<T>::always,       \
+                                                    WriterIdentityExclusions<T>::conditional), \
+        "an identity exclusion of " #T " names no field")
+
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXSession);
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXTargetDiagnostic);
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXSourceReadIssue);
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXPoolFile);
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXTrack);
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXSend);
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXInsertParam);
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXSurroundPan);
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXSteinbergInsertSource::AutomationLane);
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXMIDINote);
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXSourceTimeCurve);
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXSourceTimeCurve::Point);
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXNestedClip);
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXFade);
+MAVRELUND_WRITER_IDENTITY_CHECK(QVXFadeCurve);
+MAVRELUND_WRITER_IDENTITY_CHECK(TrackDataOptions);
+
+MAVRELUND_WRITER_IDENTITY_WALK(QVXSession);
+MAVRELUND_WRITER_IDENTITY_WALK(QVXTrack);
+MAVRELUND_WRITER_IDENTITY_WALK(QVXNestedClip);
+MAVRELUND_WRITER_IDENTITY_WALK(QVXSend);
+MAVRELUND_WRITER_IDENTITY_WALK(QVXInsert);
+MAVRELUND_WRITER_IDENTITY_WALK(QVXInsertParam);
+MAVRELUND_WRITER_IDENTITY_WALK(QVXSurroundPan);
+MAVRELUND_WRITER_IDENTITY_WALK(QVXPoolFile);
+MAVRELUND_WRITER_IDENTITY_WALK(QVXFade);
+MAVRELUND_WRITER_IDENTITY_WALK(QVXFadeCurve);
+MAVRELUND_WRITER_IDENTITY_WALK(QVXMIDIClip);
+MAVRELUND_WRITER_IDENTITY_WALK(QVXVideoClip);
+MAVRELUND_WRITER_IDENTITY_WALK(QVXTrackAlternatives);
+
+}  // namespace mavrelund

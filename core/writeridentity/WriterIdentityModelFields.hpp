@@ -34,32 +34,7 @@ using Conditional = WriterIdentityConditionalField;
 inline constexpr std::array<std::string_view, 0> noLabels{};
 inline constexpr std::array<Conditional, 0> noConditions{};
 
-// True when every label of the table names a field of T.
-template <class T, class Always, class Conditions>
-constexpr bool labelsNameFields(const Always& always, const Conditions& conditional) {
-    const auto named = [](std::string_view label) {
-        bool found = false;
-        forEachFieldDescriptor<T>(
-            [&](const auto& field) { found = found || field.label == label; });
-        return found;
-    };
-    for (std::string_view label : always) {
-        if (!named(label))
-            return false;
-    }
-    for (const Conditional& entry : conditional) {
-        if (!named(entry.label))
-            return false;
-    }
-    return true;
-}
 }  // namespace writer_identity_detail
-
-#define MAVRELUND_WRITER_IDENTITY_CHECK(T)                                                     \
-    static_assert(                                                                             \
-        writer_identity_detail::labelsNameFields<T>(WriterIdentityExclusions<T>::always,       \
-                                                    WriterIdentityExclusions<T>::conditional), \
-        "an identity exclusion of " #T " names no field")
 
 template <>
 struct WriterIdentityExclusions<QVXSession> {
@@ -77,28 +52,24 @@ struct WriterIdentityExclusions<QVXSession> {
     static constexpr std::array<writer_identity_detail::Conditional, 1> conditional = {
         {{"rppDefaultPitchMode", writer_identity_detail::C::absent}}};
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXSession);
 
 template <>
 struct WriterIdentityExclusions<QVXTargetDiagnostic> {
     static constexpr std::array<std::string_view, 1> always = {"presentation"};
     static constexpr auto conditional = writer_identity_detail::noConditions;
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXTargetDiagnostic);
 
 template <>
 struct WriterIdentityExclusions<QVXSourceReadIssue> {
     static constexpr std::array<std::string_view, 1> always = {"insertContentOwner"};
     static constexpr auto conditional = writer_identity_detail::noConditions;
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXSourceReadIssue);
 
 template <>
 struct WriterIdentityExclusions<QVXPoolFile> {
     static constexpr std::array<std::string_view, 1> always = {"retainedName"};
     static constexpr auto conditional = writer_identity_detail::noConditions;
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXPoolFile);
 
 template <>
 struct WriterIdentityExclusions<QVXTrack> {
@@ -109,7 +80,6 @@ struct WriterIdentityExclusions<QVXTrack> {
     static constexpr std::array<writer_identity_detail::Conditional, 1> conditional = {
         {{"stretchAlgorithm", writer_identity_detail::C::absent}}};
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXTrack);
 
 template <>
 struct WriterIdentityExclusions<QVXSend> {
@@ -117,14 +87,12 @@ struct WriterIdentityExclusions<QVXSend> {
                                                                "panStaticR", "inactiveAutomation"};
     static constexpr auto conditional = writer_identity_detail::noConditions;
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXSend);
 
 template <>
 struct WriterIdentityExclusions<QVXInsertParam> {
     static constexpr std::array<std::string_view, 2> always = {"automationActive", "reportLane"};
     static constexpr auto conditional = writer_identity_detail::noConditions;
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXInsertParam);
 
 template <>
 struct WriterIdentityExclusions<QVXSurroundPan> {
@@ -133,14 +101,12 @@ struct WriterIdentityExclusions<QVXSurroundPan> {
         {{"linkedStereoControls", writer_identity_detail::C::absent},
          {"automationControls", writer_identity_detail::C::empty}}};
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXSurroundPan);
 
 template <>
 struct WriterIdentityExclusions<QVXSteinbergInsertSource::AutomationLane> {
     static constexpr std::array<std::string_view, 1> always = {"active"};
     static constexpr auto conditional = writer_identity_detail::noConditions;
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXSteinbergInsertSource::AutomationLane);
 
 template <>
 struct WriterIdentityExclusions<QVXMIDINote> {
@@ -148,7 +114,6 @@ struct WriterIdentityExclusions<QVXMIDINote> {
     static constexpr std::array<writer_identity_detail::Conditional, 1> conditional = {
         {{"muted", writer_identity_detail::C::isFalse}}};
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXMIDINote);
 
 template <>
 struct WriterIdentityExclusions<QVXSourceTimeCurve> {
@@ -156,7 +121,6 @@ struct WriterIdentityExclusions<QVXSourceTimeCurve> {
     static constexpr std::array<writer_identity_detail::Conditional, 1> conditional = {
         {{"exactSourceStartFrame", writer_identity_detail::C::absent}}};
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXSourceTimeCurve);
 
 template <>
 struct WriterIdentityExclusions<QVXSourceTimeCurve::Point> {
@@ -165,7 +129,6 @@ struct WriterIdentityExclusions<QVXSourceTimeCurve::Point> {
         {{"exactSourceFrameOffset", writer_identity_detail::C::absent},
          {"exactPosition", writer_identity_detail::C::absent}}};
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXSourceTimeCurve::Point);
 
 template <>
 struct WriterIdentityExclusions<QVXNestedClip> {
@@ -180,7 +143,6 @@ struct WriterIdentityExclusions<QVXNestedClip> {
          {"steinbergMusicalMode", writer_identity_detail::C::absent},
          {"rppPlayRateFields", writer_identity_detail::C::absentOrDefaultRPPPlayRate}}};
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXNestedClip);
 
 template <>
 struct WriterIdentityExclusions<QVXFade> {
@@ -188,7 +150,6 @@ struct WriterIdentityExclusions<QVXFade> {
     static constexpr std::array<writer_identity_detail::Conditional, 1> conditional = {
         {{"crossfadeCurves", writer_identity_detail::C::absent}}};
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXFade);
 
 template <>
 struct WriterIdentityExclusions<QVXFadeCurve> {
@@ -196,14 +157,12 @@ struct WriterIdentityExclusions<QVXFadeCurve> {
     static constexpr std::array<writer_identity_detail::Conditional, 1> conditional = {
         {{"geometry", writer_identity_detail::C::absent}}};
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(QVXFadeCurve);
 
 template <>
 struct WriterIdentityExclusions<TrackDataOptions> {
     static constexpr std::array<std::string_view, 1> always = {"unusedPoolItems"};
     static constexpr auto conditional = writer_identity_detail::noConditions;
 };
-MAVRELUND_WRITER_IDENTITY_CHECK(TrackDataOptions);
 
 #undef MAVRELUND_WRITER_IDENTITY_CHECK
 
@@ -302,5 +261,25 @@ struct WriterIdentityNormalization<QVXTrack> {
         return result;
     }
 };
+
+// The walks over the wide records of the model are compiled once, in
+// WriterIdentityModelFields.cpp, and every other walk that reaches one of them calls that copy.
+#define MAVRELUND_WRITER_IDENTITY_WALK(T)                                          \
+    template void writer_identity_detail::visitValue<T>(                           \
+        const void*, writer_identity_detail::Walk&, const WriterIdentityLabelSet*, \
+        writer_identity_detail::DigestFrame*)
+extern MAVRELUND_WRITER_IDENTITY_WALK(QVXSession);
+extern MAVRELUND_WRITER_IDENTITY_WALK(QVXTrack);
+extern MAVRELUND_WRITER_IDENTITY_WALK(QVXNestedClip);
+extern MAVRELUND_WRITER_IDENTITY_WALK(QVXSend);
+extern MAVRELUND_WRITER_IDENTITY_WALK(QVXInsert);
+extern MAVRELUND_WRITER_IDENTITY_WALK(QVXInsertParam);
+extern MAVRELUND_WRITER_IDENTITY_WALK(QVXSurroundPan);
+extern MAVRELUND_WRITER_IDENTITY_WALK(QVXPoolFile);
+extern MAVRELUND_WRITER_IDENTITY_WALK(QVXFade);
+extern MAVRELUND_WRITER_IDENTITY_WALK(QVXFadeCurve);
+extern MAVRELUND_WRITER_IDENTITY_WALK(QVXMIDIClip);
+extern MAVRELUND_WRITER_IDENTITY_WALK(QVXVideoClip);
+extern MAVRELUND_WRITER_IDENTITY_WALK(QVXTrackAlternatives);
 
 }  // namespace mavrelund
