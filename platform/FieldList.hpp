@@ -61,30 +61,39 @@ concept HasFieldList = requires {
 template <class T>
 inline constexpr bool hasFieldList = detail::HasFieldList<std::remove_cvref_t<T>>;
 
+// Calls `use` once with every `Field` descriptor of T, in declaration order, as its
+// arguments, and returns what it returns. The other walks are built on it.
+template <class T, class Use>
+requires detail::HasFieldList<T>
+constexpr decltype(auto) withFieldsOf(Use&& use) {
+    return mavrelundWithFields(static_cast<const T*>(nullptr), detail::FieldListTag<T>{}, use);
+}
+
 // The tuple of `Field`s of a record, in declaration order.
 template <class T>
 requires detail::HasFieldList<T>
 constexpr auto fieldsOf() {
-    return mavrelundFieldList(static_cast<const T*>(nullptr), detail::FieldListTag<T>{});
+    return withFieldsOf<T>([](const auto&... fields) { return std::make_tuple(fields...); });
 }
 
 template <class T>
 requires detail::HasFieldList<T>
-inline constexpr std::size_t fieldCountOf = std::tuple_size_v<decltype(fieldsOf<T>())>;
+inline constexpr std::size_t fieldCountOf =
+    withFieldsOf<T>([](const auto&... fields) { return sizeof...(fields); });
 
 // Calls visit(label, value) for every field of `record`, in order.
 template <class Record, class Visit>
 requires detail::HasFieldList<std::remove_const_t<Record>>
 constexpr void forEachField(Record& record, Visit&& visit) {
-    std::apply([&](const auto&... field) { (visit(field.label, field.of(record)), ...); },
-               fieldsOf<std::remove_const_t<Record>>());
+    withFieldsOf<std::remove_const_t<Record>>(
+        [&](const auto&... fields) { (visit(fields.label, fields.of(record)), ...); });
 }
 
 // Calls visit(field) for every `Field` descriptor of T, in order, without an instance.
 template <class T, class Visit>
 requires detail::HasFieldList<T>
 constexpr void forEachFieldDescriptor(Visit&& visit) {
-    std::apply([&](const auto&... field) { (visit(field), ...); }, fieldsOf<T>());
+    withFieldsOf<T>([&](const auto&... fields) { (visit(fields), ...); });
 }
 
 }  // namespace mavrelund
@@ -113,18 +122,21 @@ constexpr void forEachFieldDescriptor(Visit&& visit) {
 
 #define MAVRELUND_FIELD_ENTRY(name) ::mavrelund::makeField(#name, &MavrelundRecord::name)
 
-// The tag's only job is to make the list's body depend on a template parameter; the body is
-// then compiled only where it is called.
-#define MAVRELUND_FIELDS(Record, ...)                                                      \
-    [[maybe_unused]] constexpr std::true_type mavrelundDeclaresFields(const Record*) {     \
-        return {};                                                                         \
-    }                                                                                      \
-    template <class MavrelundTag>                                                          \
-    [[maybe_unused]] constexpr auto mavrelundFieldList(const Record*, MavrelundTag) {      \
-        using MavrelundRecord = typename MavrelundTag::Type;                               \
-        return std::make_tuple(MAVRELUND_PP_FOR_EACH(MAVRELUND_FIELD_ENTRY, __VA_ARGS__)); \
+// One function template per record hands all of its field descriptors to a callable at once;
+// the tag makes the body depend on a template parameter, so that it is compiled only where a
+// walk over the record is instantiated, and nothing but the descriptors is built.
+#define MAVRELUND_FIELDS(Record, ...)                                                          \
+    [[maybe_unused]] constexpr std::true_type mavrelundDeclaresFields(const Record*) {         \
+        return {};                                                                             \
+    }                                                                                          \
+    template <class MavrelundTag, class MavrelundUse>                                          \
+    [[maybe_unused]] constexpr decltype(auto) mavrelundWithFields(const Record*, MavrelundTag, \
+                                                                  MavrelundUse& use) {         \
+        using MavrelundRecord = typename MavrelundTag::Type;                                   \
+        return use(MAVRELUND_PP_FOR_EACH(MAVRELUND_FIELD_ENTRY, __VA_ARGS__));                 \
     }
 
-#define MAVRELUND_FIELDS_FRIEND(Record) \
-    template <class MavrelundTag>       \
-    friend constexpr auto mavrelundFieldList(const Record*, MavrelundTag)
+#define MAVRELUND_FIELDS_FRIEND(Record)                                              \
+    template <class MavrelundTag, class MavrelundUse>                                \
+    friend constexpr decltype(auto) mavrelundWithFields(const Record*, MavrelundTag, \
+                                                        MavrelundUse&)

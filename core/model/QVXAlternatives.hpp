@@ -49,12 +49,11 @@ template <class Clip>
 constexpr std::true_type mavrelundDeclaresFields(const QVXAlternativePayload<Clip>*) {
     return {};
 }
-template <class Clip, class Tag>
-constexpr auto mavrelundFieldList(const QVXAlternativePayload<Clip>*, Tag) {
+template <class Clip, class Tag, class Use>
+constexpr decltype(auto) mavrelundWithFields(const QVXAlternativePayload<Clip>*, Tag, Use& use) {
     using Record = QVXAlternativePayload<Clip>;
-    return std::make_tuple(makeField("identityID", &Record::identityID),
-                           makeField("clips", &Record::clips),
-                           makeField("timebaseMode", &Record::timebaseMode));
+    return use(makeField("identityID", &Record::identityID), makeField("clips", &Record::clips),
+               makeField("timebaseMode", &Record::timebaseMode));
 }
 
 // Which alternatives of a track play: exactly one, by its position among the identities,
