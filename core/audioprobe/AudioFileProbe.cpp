@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "core/audioprobe/AudioFileHandle.hpp"
-#include "core/audioprobe/HeaderBytes.hpp"
+#include "platform/ByteCursor.hpp"
 
 namespace mavrelund::AudioFileProbe {
 
@@ -29,8 +29,11 @@ std::uint64_t nextChunk(std::uint64_t offset, std::uint32_t size) {
     return offset + 8 + size + (size & 1u);
 }
 
-std::uint32_t chunkSize(const HeaderBytes& bytes, std::uint64_t offset, Family family) {
-    return family == Family::aiff ? bytes.u32be(offset + 4) : bytes.u32le(offset + 4);
+// The walks below read the header image through a ByteCursor after guarding each read by their
+// own rules, so a read the cursor refuses is a fault of the walk, never of the file.
+std::uint32_t chunkSize(const ByteCursor& bytes, std::uint64_t offset, Family family) {
+    ByteCursor size = bytes.at(offset + 4);
+    return family == Family::aiff ? size.u32be() : size.u32le();
 }
 
 // The magic as ASCII text; empty when any of its bytes is not ASCII.
@@ -47,10 +50,10 @@ std::string magicText(const Bytes& start) {
 // True once the walk from offset 12 reaches the header of the sound data chunk. `offset` is
 // where the walk stands; a grown buffer lets it go on from there instead of from the start.
 bool holdsSoundDataHeader(const Bytes& buffer, Family family, std::uint64_t& offset) {
-    const HeaderBytes bytes(buffer);
+    const ByteCursor bytes(buffer);
     const std::string_view soundData = family == Family::aiff ? "SSND" : "data";
     for (; bytes.holds(offset, 8); offset = nextChunk(offset, chunkSize(bytes, offset, family))) {
-        if (bytes.identifierIs(offset, soundData))
+        if (bytes.at(offset).identifierIs(soundData))
             return true;
     }
     return false;
@@ -74,24 +77,24 @@ std::uint64_t frameSize(const FormatFacts& facts) {
 }
 
 FormatFacts parseWave(const Bytes& buffer) {
-    const HeaderBytes bytes(buffer);
+    const ByteCursor bytes(buffer);
     const std::uint64_t length = bytes.size();
     FormatFacts facts;
     std::uint32_t dataSize = 0;
     for (std::uint64_t offset = 12; offset + 8 < length;) {
-        const std::uint32_t size = bytes.u32le(offset + 4);
+        const std::uint32_t size = bytes.at(offset + 4).u32le();
         const std::uint64_t end = std::min<std::uint64_t>(offset + 8 + size, length);
-        if (bytes.identifierIs(offset, "fmt ") && end >= offset + 24) {
-            facts.waveFormatTag = bytes.u16le(offset + 8);
-            facts.channels = bytes.u16le(offset + 10);
-            facts.sampleRate = bytes.u32le(offset + 12);
-            facts.bitDepth = bytes.u16le(offset + 22);
+        if (bytes.at(offset).identifierIs("fmt ") && end >= offset + 24) {
+            facts.waveFormatTag = bytes.at(offset + 8).u16le();
+            facts.channels = bytes.at(offset + 10).u16le();
+            facts.sampleRate = bytes.at(offset + 12).u32le();
+            facts.bitDepth = bytes.at(offset + 22).u16le();
             // A later format chunk replaces the whole format, its mask included.
             facts.channelMask.reset();
             if (*facts.waveFormatTag == 0xFFFE && size >= 40 && end >= offset + 32) {
-                facts.channelMask = bytes.u32le(offset + 28);
+                facts.channelMask = bytes.at(offset + 28).u32le();
             }
-        } else if (bytes.identifierIs(offset, "data")) {
+        } else if (bytes.at(offset).identifierIs("data")) {
             dataSize = size;
         }
         offset = nextChunk(offset, size);
@@ -102,33 +105,33 @@ FormatFacts parseWave(const Bytes& buffer) {
 }
 
 FormatFacts parseRF64(const Bytes& buffer) {
-    const HeaderBytes bytes(buffer);
+    const ByteCursor bytes(buffer);
     const std::uint64_t length = bytes.size();
     if (length < 28)
         fail("RF64 too small");
-    if (!bytes.identifierIs(12, "ds64"))
+    if (!bytes.at(12).identifierIs("ds64"))
         fail("RF64 missing ds64 chunk");
-    const std::uint32_t ds64Size = bytes.u32le(16);
+    const std::uint32_t ds64Size = bytes.at(16).u32le();
     if (ds64Size < 16 || !bytes.holds(20, ds64Size))
         fail("RF64 ds64 too small");
-    const std::uint64_t dataSize = bytes.u64le(28);
+    const std::uint64_t dataSize = bytes.at(28).u64le();
 
     std::uint64_t offset = 20 + std::uint64_t{ds64Size};
     for (;;) {
         if (offset + 8 >= length)
             fail("RF64 missing fmt chunk");
-        const std::uint32_t size = bytes.u32le(offset + 4);
+        const std::uint32_t size = bytes.at(offset + 4).u32le();
         // A "fmt " chunk must hold the 16 bytes the fields are read from; a shorter one
         // would have them read from whatever follows it.
-        if (bytes.identifierIs(offset, "fmt ") && size >= 16 && bytes.holds(offset + 8, size)) {
+        if (bytes.at(offset).identifierIs("fmt ") && size >= 16 && bytes.holds(offset + 8, size)) {
             break;
         }
         offset = nextChunk(offset, size);
     }
     FormatFacts facts;
-    facts.channels = bytes.u16le(offset + 10);
-    facts.sampleRate = bytes.u32le(offset + 12);
-    facts.bitDepth = bytes.u16le(offset + 22);
+    facts.channels = bytes.at(offset + 10).u16le();
+    facts.sampleRate = bytes.at(offset + 12).u32le();
+    facts.bitDepth = bytes.at(offset + 22).u16le();
     const std::uint64_t frame = frameSize(facts);
     const std::uint64_t frames = frame > 0 ? dataSize / frame : 0;
     if (frames > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
@@ -139,9 +142,9 @@ FormatFacts parseRF64(const Bytes& buffer) {
 }
 
 // The integer part of an 80-bit extended value (the sign is ignored).
-std::int64_t extendedRate(const HeaderBytes& bytes, std::uint64_t offset) {
-    const std::uint32_t exponent = bytes.u16be(offset) & 0x7FFFu;
-    const std::uint64_t mantissa = bytes.u64be(offset + 2);
+std::int64_t extendedRate(const ByteCursor& bytes, std::uint64_t offset) {
+    const std::uint32_t exponent = bytes.at(offset).u16be() & 0x7FFFu;
+    const std::uint64_t mantissa = bytes.at(offset + 2).u64be();
     if (exponent == 0 || mantissa == 0)
         return 0;
     constexpr std::uint32_t kUnitExponent = 16446;  // mantissa taken as an integer
@@ -158,16 +161,16 @@ std::int64_t extendedRate(const HeaderBytes& bytes, std::uint64_t offset) {
 }
 
 FormatFacts parseAIFF(const Bytes& buffer) {
-    const HeaderBytes bytes(buffer);
+    const ByteCursor bytes(buffer);
     const std::uint64_t length = bytes.size();
     FormatFacts facts;
     for (std::uint64_t offset = 12; offset + 8 < length;) {
-        const std::uint32_t size = bytes.u32be(offset + 4);
+        const std::uint32_t size = bytes.at(offset + 4).u32be();
         const std::uint64_t end = std::min<std::uint64_t>(offset + 8 + size, length);
-        if (bytes.identifierIs(offset, "COMM") && end >= offset + 26) {
-            facts.channels = bytes.u16be(offset + 8);
-            facts.durationSamples = bytes.u32be(offset + 10);
-            facts.bitDepth = bytes.u16be(offset + 14);
+        if (bytes.at(offset).identifierIs("COMM") && end >= offset + 26) {
+            facts.channels = bytes.at(offset + 8).u16be();
+            facts.durationSamples = bytes.at(offset + 10).u32be();
+            facts.bitDepth = bytes.at(offset + 14).u16be();
             facts.sampleRate = extendedRate(bytes, offset + 16);
         }
         offset = nextChunk(offset, size);

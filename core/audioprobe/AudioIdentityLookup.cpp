@@ -4,7 +4,7 @@
 
 #include "core/audioprobe/AudioFileHandle.hpp"
 #include "core/audioprobe/AudioFileProbe.hpp"
-#include "core/audioprobe/HeaderBytes.hpp"
+#include "platform/ByteCursor.hpp"
 
 namespace mavrelund::AudioFileProbe {
 
@@ -62,6 +62,15 @@ std::uint64_t nextChunk(std::uint64_t offset, std::uint32_t size) {
     return offset + 8 + size + (size & 1u);
 }
 
+// The payload of the chunk at `offset` with payload size `size`, cut at the end of the image.
+std::span<const std::uint8_t> payloadClamped(const ByteCursor& image, std::uint64_t offset,
+                                             std::uint32_t size) {
+    if (offset + 8 >= image.size())
+        return {};
+    ByteCursor payload = image.at(offset + 8);
+    return payload.take(std::min<std::uint64_t>(size, payload.remaining()));
+}
+
 }  // namespace
 
 IdentityFields umidFields(std::span<const std::uint8_t> bytes) {
@@ -96,17 +105,17 @@ IdentityFields signatureFields(std::span<const std::uint8_t> bytes) {
 }
 
 IdentityFields identityFields(std::span<const std::uint8_t> header) {
-    const HeaderBytes image(header);
+    const ByteCursor image(header);
     const std::uint64_t length = image.size();
     std::optional<std::span<const std::uint8_t>> umid;
     std::optional<std::span<const std::uint8_t>> bext;
     // Sizes are read little-endian whatever the image is: AIFF buffers come here too.
     for (std::uint64_t offset = 12; offset + 8 < length;) {
-        const std::uint32_t size = image.u32le(offset + 4);
-        if (!umid && image.identifierIs(offset, "umid")) {
-            umid = image.sliceClamped(offset + 8, size);
-        } else if (!bext && image.identifierIs(offset, "bext")) {
-            bext = image.sliceClamped(offset + 8, size);
+        const std::uint32_t size = image.at(offset + 4).u32le();
+        if (!umid && image.at(offset).identifierIs("umid")) {
+            umid = payloadClamped(image, offset, size);
+        } else if (!bext && image.at(offset).identifierIs("bext")) {
+            bext = payloadClamped(image, offset, size);
         }
         if (umid && bext)
             break;
@@ -151,19 +160,19 @@ IdentityFields identityFields(std::span<const std::uint8_t> header) {
 }
 
 std::optional<std::uint64_t> bwfTimeReference(std::span<const std::uint8_t> header) {
-    const HeaderBytes image(header);
+    const ByteCursor image(header);
     const std::uint64_t length = image.size();
     // Each step moves past a payload that lies wholly in the image, so the walk ends.
     for (std::uint64_t offset = 12;;) {
         if (!image.holds(offset, 8))
             return std::nullopt;
-        const std::uint32_t size = image.u32le(offset + 4);
+        const std::uint32_t size = image.at(offset + 4).u32le();
         const std::uint64_t payload = offset + 8;
-        if (image.identifierIs(offset, "bext")) {
+        if (image.at(offset).identifierIs("bext")) {
             if (size < kBextTimeReferenceEnd || !image.holds(payload, kBextTimeReferenceEnd)) {
                 return std::nullopt;
             }
-            return image.u64le(payload + kBextTimeReference);
+            return image.at(payload + kBextTimeReference).u64le();
         }
         if (length - payload < size)
             return std::nullopt;
@@ -180,7 +189,7 @@ std::optional<Bytes> tailMetadataImage(AudioFileHandle& handle, std::uint64_t fi
     if (!tail || tail->size() <= 16)
         return std::nullopt;
 
-    const HeaderBytes bytes(*tail);
+    const ByteCursor bytes(*tail);
     const std::string_view text = asText(*tail);
     Bytes image = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
     bool appended = false;
@@ -191,11 +200,11 @@ std::optional<Bytes> tailMetadataImage(AudioFileHandle& handle, std::uint64_t fi
              p = text.find(chunk.identifier, p + 4)) {
             if (!bytes.holds(p, 8))
                 break;
-            const std::uint32_t size = bytes.u32le(p + 4);
+            const std::uint32_t size = bytes.at(p + 4).u32le();
             if (size < chunk.minimumSize || size > chunk.maximumSize || !bytes.holds(p + 8, size)) {
                 continue;
             }
-            const auto whole = bytes.slice(p, 8 + std::uint64_t{size});
+            const auto whole = bytes.at(p).take(8 + std::uint64_t{size});
             image.insert(image.end(), whole.begin(), whole.end());
             if (size & 1u)
                 image.push_back(0);

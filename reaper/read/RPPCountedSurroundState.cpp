@@ -2,14 +2,15 @@
 
 #include <charconv>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "platform/ByteCursor.hpp"
 #include "platform/text/Base64.hpp"
 #include "platform/text/Text.hpp"
 #include "reaper/read/RPPBase64Blocks.hpp"
-#include "reaper/read/RPPStateCursor.hpp"
 #include "reaper/read/RPPTokenizer.hpp"
 
 namespace mavrelund::RPPCountedSurroundState {
@@ -63,59 +64,67 @@ std::optional<std::uint32_t> identifierValue(std::string_view prefix) {
     return std::nullopt;
 }
 
-bool readDoubles(RPPStateCursor& cursor, std::size_t count, std::vector<double>& values) {
+// The readers below throw ByteCursorError when the bytes run out and return false when what
+// they read does not fit the layout.
+
+void copyTo(std::span<const std::uint8_t> bytes, Bytes& out) {
+    out.assign(bytes.begin(), bytes.end());
+}
+
+bool readDoubles(ByteCursor& cursor, std::size_t count, std::vector<double>& values) {
     if (count > cursor.remaining() / 8)
         return false;
     values.resize(count);
-    for (double& value : values) {
-        if (!cursor.readFiniteDouble(value))
-            return false;
-    }
+    for (double& value : values)
+        value = cursor.finiteF64le();
     return true;
 }
 
-bool readPins(RPPStateCursor& cursor, std::vector<std::uint64_t>& pins) {
-    std::uint32_t count = 0;
-    if (!cursor.readU32(count) || count > cursor.remaining() / 8)
+bool readPins(ByteCursor& cursor, std::vector<std::uint64_t>& pins) {
+    const std::uint32_t count = cursor.u32le();
+    if (count > cursor.remaining() / 8)
         return false;
     pins.resize(count);
     for (std::uint64_t& pin : pins)
-        cursor.readU64(pin);
+        pin = cursor.u64le();
     return true;
 }
 
-bool readName(RPPStateCursor& cursor, Bytes& name) {
-    std::uint32_t length = 0;
-    if (!cursor.readU32(length) || !cursor.take(length, name))
-        return false;
+bool readName(ByteCursor& cursor, Bytes& name) {
+    const std::uint32_t length = cursor.u32le();
+    copyTo(cursor.take(length), name);
     const std::string_view text(reinterpret_cast<const char*>(name.data()), name.size());
     return Text::isValidUTF8(text);
 }
 
-bool readInput(RPPStateCursor& cursor, Input& input) {
-    return readDoubles(cursor, inputValueCount, input.values) &&
-           cursor.take(inputOpaqueSize, input.opaque) && readName(cursor, input.name) &&
-           cursor.readU32(input.trailing);
+bool readInput(ByteCursor& cursor, Input& input) {
+    if (!readDoubles(cursor, inputValueCount, input.values))
+        return false;
+    copyTo(cursor.take(inputOpaqueSize), input.opaque);
+    if (!readName(cursor, input.name))
+        return false;
+    input.trailing = cursor.u32le();
+    return true;
 }
 
-bool readOutput(RPPStateCursor& cursor, Output& output) {
-    return readDoubles(cursor, outputValueCount, output.values) && cursor.readU32(output.flags) &&
-           readName(cursor, output.name);
+bool readOutput(ByteCursor& cursor, Output& output) {
+    if (!readDoubles(cursor, outputValueCount, output.values))
+        return false;
+    output.flags = cursor.u32le();
+    return readName(cursor, output.name);
 }
 
-bool readChunk(RPPStateCursor& chunk, Model& model) {
-    if (!chunk.readU32(model.version) || (model.version != 4 && model.version != 5))
+bool readChunk(ByteCursor& chunk, Model& model) {
+    model.version = chunk.u32le();
+    if (model.version != 4 && model.version != 5)
         return false;
-    if (!chunk.take(opaqueHeaderSize, model.opaqueHeader) ||
-        !chunk.readFiniteDouble(model.center) || !chunk.readFiniteDouble(model.side)) {
-        return false;
-    }
-    std::uint32_t inputCount = 0;
-    std::uint32_t outputCount = 0;
-    if (!chunk.readU32(inputCount) || !chunk.readU32(outputCount))
-        return false;
+    copyTo(chunk.take(opaqueHeaderSize), model.opaqueHeader);
+    model.center = chunk.finiteF64le();
+    model.side = chunk.finiteF64le();
+    const std::uint32_t inputCount = chunk.u32le();
+    const std::uint32_t outputCount = chunk.u32le();
     // Both counts against the same bytes, before anything is reserved.
-    const std::size_t left = chunk.remaining();
+    const std::uint64_t left = chunk.remaining();
     if (inputCount > left / minimumInputSize || outputCount > left / minimumOutputSize)
         return false;
     model.inputs.resize(inputCount);
@@ -128,15 +137,30 @@ bool readChunk(RPPStateCursor& chunk, Model& model) {
         if (!readOutput(chunk, output))
             return false;
     }
-    if (!chunk.readFiniteDouble(model.panDepthDB))
-        return false;
-    if (model.version == 5) {
-        std::uint32_t tail = 0;
-        if (!chunk.readU32(tail))
-            return false;
-        model.codecFiveTail = tail;
-    }
+    model.panDepthDB = chunk.finiteF64le();
+    if (model.version == 5)
+        model.codecFiveTail = chunk.u32le();
     return chunk.atEnd();
+}
+
+// The model read from the decoded bytes of a state.
+std::optional<Model> decodeBytes(const Bytes& bytes) {
+    ByteCursor cursor(bytes);
+    Model model;
+    model.nativeID = cursor.u32le();
+    if (cursor.u32le() != stateMagic)
+        return std::nullopt;
+    if (!readPins(cursor, model.inputPins) || !readPins(cursor, model.outputPins))
+        return std::nullopt;
+    const std::uint32_t chunkLength = cursor.u32le();
+    if (cursor.u32le() != 1)
+        return std::nullopt;
+    model.hostFlags = cursor.u32le();
+    ByteCursor chunk = cursor.sub(chunkLength);
+    if (!readChunk(chunk, model))
+        return std::nullopt;
+    copyTo(cursor.take(cursor.remaining()), model.trailer);
+    return model;
 }
 
 }  // namespace
@@ -187,24 +211,12 @@ std::optional<Model> decode(std::string_view state) {
     for (const Bytes& segment : decodedSegments(state))
         bytes.insert(bytes.end(), segment.begin(), segment.end());
 
-    RPPStateCursor cursor(bytes);
-    Model model;
-    std::uint32_t magic = 0;
-    if (!cursor.readU32(model.nativeID) || !cursor.readU32(magic) || magic != stateMagic)
-        return std::nullopt;
-    if (!readPins(cursor, model.inputPins) || !readPins(cursor, model.outputPins))
-        return std::nullopt;
-    std::uint32_t chunkLength = 0;
-    std::uint32_t one = 0;
-    if (!cursor.readU32(chunkLength) || !cursor.readU32(one) || one != 1 ||
-        !cursor.readU32(model.hostFlags)) {
+    try {
+        return decodeBytes(bytes);
+    } catch (const ByteCursorError&) {
+        // A layout that runs past the bytes is not a panner state.
         return std::nullopt;
     }
-    RPPStateCursor chunk;
-    if (!cursor.split(chunkLength, chunk) || !readChunk(chunk, model))
-        return std::nullopt;
-    cursor.take(cursor.remaining(), model.trailer);
-    return model;
 }
 
 }  // namespace mavrelund::RPPCountedSurroundState

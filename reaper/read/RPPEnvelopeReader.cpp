@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "reaper/read/RPPBlockWalker.hpp"
 #include "reaper/read/RPPTokenizer.hpp"
 #include "reaper/read/RPPValues.hpp"
 
@@ -9,23 +10,19 @@ namespace mavrelund::ContainerBReader {
 
 namespace {
 
-// The shared walk of both envelope kinds: ">" ends the block, nested blocks are skipped,
-// lines without tokens are passed over; `onLine` sees the tokens of every other line.
+// The shared walk of both envelope kinds: nested blocks are skipped, lines without tokens are
+// passed over; `onLine` sees the tokens of every other line.
 template <class OnLine>
 void walkEnvelope(RPPLineCursor& cursor, OnLine&& onLine) {
     std::vector<std::string_view> tokens;
-    while (!cursor.atEnd()) {
-        const std::string_view line = cursor.takeLine();
-        if (line == ">")
-            return;
-        if (!line.empty() && line.front() == '<') {
-            skipBlock(cursor);
-            continue;
-        }
-        tokenize(line, tokens);
-        if (!tokens.empty())
-            onLine(tokens);
-    }
+    RPPBlockWalker::walk(
+        cursor,
+        [&](std::string_view line) {
+            tokenize(line, tokens);
+            if (!tokens.empty())
+                onLine(tokens);
+        },
+        [](std::string_view) { return RPPBlockWalker::Nested::skip; });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "reaper/read/RPPBlockWalker.hpp"
 #include "reaper/read/RPPEnvelopeReader.hpp"
 #include "reaper/read/RPPTokenizer.hpp"
 #include "reaper/read/RPPValues.hpp"
@@ -35,43 +36,46 @@ class FXChainReader {
     explicit FXChainReader(RPPLineCursor& cursor) : cursor_(cursor) {}
 
     FXChainParseResult run() {
-        while (!cursor_.atEnd()) {
-            const std::string_view line = cursor_.takeLine();
-            if (line == ">")
-                break;
-            if (!line.empty() && line.front() == '<') {
-                const std::string_view name = blockName(line);
-                if (isPluginKind(name)) {
-                    readDeclaration(line, name);
-                } else if (name == "PARMENV") {
-                    readParameterEnvelope(line);
-                } else {
-                    skipBlock(cursor_);
-                    // REAPER writes a "BYPASS" line right before every plug-in it declares, so
-                    // a block that takes up pending flags declares a plug-in of a kind that
-                    // gets no slot (CLAP, a container). The settings and envelopes after it are
-                    // that plug-in's and must not land on the slot before it.
-                    if (pendingBypass_) {
-                        pendingBypass_.reset();
-                        unkeptPluginOpen_ = true;
-                    }
-                }
-                continue;
-            }
-            tokenize(line, tokens_);
-            if (tokens_.empty())
-                continue;
-            const std::string_view key = tokens_[0];
-            if (key == "BYPASS") {
-                readBypass();
-            } else if (key == "FXID" || key == "WET" || key == "PRESETNAME") {
-                readSlotSetting(key);
-            }
-        }
+        RPPBlockWalker::walk(
+            cursor_, [this](std::string_view line) { readLine(line); },
+            [this](std::string_view line) { return readNestedBlock(line); });
         return std::move(result_);
     }
 
   private:
+    void readLine(std::string_view line) {
+        tokenize(line, tokens_);
+        if (tokens_.empty())
+            return;
+        const std::string_view key = tokens_[0];
+        if (key == "BYPASS") {
+            readBypass();
+        } else if (key == "FXID" || key == "WET" || key == "PRESETNAME") {
+            readSlotSetting(key);
+        }
+    }
+
+    RPPBlockWalker::Nested readNestedBlock(std::string_view line) {
+        const std::string_view name = blockName(line);
+        if (isPluginKind(name)) {
+            readDeclaration(line, name);
+            return RPPBlockWalker::Nested::read;
+        }
+        if (name == "PARMENV") {
+            readParameterEnvelope(line);
+            return RPPBlockWalker::Nested::read;
+        }
+        // REAPER writes a "BYPASS" line right before every plug-in it declares, so a block that
+        // takes up pending flags declares a plug-in of a kind that gets no slot (CLAP, a
+        // container). The settings and envelopes after it are that plug-in's and must not land
+        // on the slot before it.
+        if (pendingBypass_) {
+            pendingBypass_.reset();
+            unkeptPluginOpen_ = true;
+        }
+        return RPPBlockWalker::Nested::skip;
+    }
+
     std::size_t slotCount() const { return result_.pluginNames.size(); }
 
     void readDeclaration(std::string_view line, std::string_view kind) {
@@ -187,20 +191,16 @@ FXChainParseResult parseFXChain(RPPLineCursor& cursor) {
 
 std::string readPluginBody(RPPLineCursor& cursor) {
     std::string state;
-    std::uint64_t depth = 1;
-    while (!cursor.atEnd()) {
-        const std::string_view line = cursor.takeLine();
-        if (line == ">") {
-            if (--depth == 0)
-                break;
-        } else if (!line.empty() && line.front() == '<') {
-            ++depth;
-        } else if (depth == 1 && !line.empty()) {
+    RPPBlockWalker::walk(
+        cursor,
+        [&state](std::string_view line) {
+            if (line.empty())
+                return;
             if (!state.empty())
                 state += '\n';
             state += line;
-        }
-    }
+        },
+        [](std::string_view) { return RPPBlockWalker::Nested::skip; });
     return state;
 }
 

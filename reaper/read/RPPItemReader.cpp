@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "reaper/read/RPPBlockWalker.hpp"
 #include "reaper/read/RPPEnvelopeReader.hpp"
 #include "reaper/read/RPPFXChainReader.hpp"
 #include "reaper/read/RPPMIDISourceReader.hpp"
@@ -32,21 +33,17 @@ class ItemReader {
 
     void run() {
         Tokens tokens;
-        while (!cursor_.atEnd()) {
-            const std::string_view line = cursor_.takeLine();
-            if (line == ">") {
-                item_.takes.push_back(std::move(take_));
-                return;
-            }
-            if (!line.empty() && line.front() == '<') {
-                readNestedBlock(line);
-                continue;
-            }
-            tokenize(line, tokens);
-            if (!tokens.empty())
-                readKeyLine(tokens);
-        }
+        const bool closed = RPPBlockWalker::walk(
+            cursor_,
+            [&](std::string_view line) {
+                tokenize(line, tokens);
+                if (!tokens.empty())
+                    readKeyLine(tokens);
+            },
+            [this](std::string_view line) { return readNestedBlock(line); });
         // A block cut off by the end of the text keeps what was read; its last take is lost.
+        if (closed)
+            item_.takes.push_back(std::move(take_));
     }
 
   private:
@@ -360,17 +357,18 @@ class ItemReader {
         item_.stretchMarkersMalformed = false;
     }
 
-    void readNestedBlock(std::string_view line) {
+    RPPBlockWalker::Nested readNestedBlock(std::string_view line) {
         const std::string_view name = blockName(line);
         if (name == "SOURCE") {
             readSource(line);
         } else if (name == "VOLENV") {
             readVolumeEnvelope();
         } else if (name == "TAKEFX" || name == "ITEMFX") {
-            readTakeFX();
+            return readTakeFX();
         } else {
-            skipBlock(cursor_);
+            return RPPBlockWalker::Nested::skip;
         }
+        return RPPBlockWalker::Nested::read;
     }
 
     void readVolumeEnvelope() {
@@ -385,11 +383,10 @@ class ItemReader {
         take_.volumeEnvelope = std::move(reading.points);
     }
 
-    void readTakeFX() {
+    RPPBlockWalker::Nested readTakeFX() {
         if (!active_) {
             item_.inactiveTakeHasEnvOrFX = true;
-            skipBlock(cursor_);
-            return;
+            return RPPBlockWalker::Nested::skip;
         }
         item_.hasItemFX = true;
         FXChainParseResult chain = parseFXChain(cursor_);
@@ -397,6 +394,7 @@ class ItemReader {
         item_.takeFXStates = std::move(chain.states);
         item_.takeFXOpenLines = std::move(chain.openLines);
         item_.takeFXBypass = std::move(chain.bypass);
+        return RPPBlockWalker::Nested::read;
     }
 
     void readSource(std::string_view header) {

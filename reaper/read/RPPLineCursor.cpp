@@ -1,7 +1,5 @@
 #include "reaper/read/RPPLineCursor.hpp"
 
-#include <cstdint>
-
 #include "core/log/ConversionCancellationToken.hpp"
 #include "reaper/read/RPPTokenizer.hpp"
 
@@ -33,21 +31,3 @@ void RPPLineCursor::checkCancelled() const {
 }
 
 }  // namespace mavrelund
-
-namespace mavrelund::ContainerBReader {
-
-void skipBlock(RPPLineCursor& cursor) {
-    // Depth counting instead of recursion: hostile nesting costs a counter, not stack.
-    std::uint64_t depth = 1;
-    while (!cursor.atEnd()) {
-        const std::string_view line = cursor.takeLine();
-        if (line == ">") {
-            if (--depth == 0)
-                return;
-        } else if (!line.empty() && line.front() == '<') {
-            ++depth;
-        }
-    }
-}
-
-}  // namespace mavrelund::ContainerBReader

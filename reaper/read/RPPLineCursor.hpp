@@ -40,11 +40,3 @@ class RPPLineCursor {
 };
 
 }  // namespace mavrelund
-
-namespace mavrelund::ContainerBReader {
-
-// Consumes the rest of a block whose opening line was just read, nested blocks included.
-// A block that is never closed ends at the end of the text.
-void skipBlock(RPPLineCursor& cursor);
-
-}  // namespace mavrelund::ContainerBReader

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/text/Base64.hpp"
+#include "reaper/read/RPPBlockWalker.hpp"
 #include "reaper/read/RPPTokenizer.hpp"
 #include "reaper/read/RPPValues.hpp"
 
@@ -36,23 +37,20 @@ class MIDISourceReader {
     explicit MIDISourceReader(RPPLineCursor& cursor) : cursor_(cursor) {}
 
     MIDISourceParseResult run() {
-        while (!cursor_.atEnd()) {
-            const std::string_view line = cursor_.takeLine();
-            if (line == ">")
-                break;
-            if (!line.empty() && line.front() == '<') {
+        RPPBlockWalker::walk(
+            cursor_,
+            [this](std::string_view line) {
                 tokenize(line, tokens_);
-                if (tokens_[0] == "<X" || tokens_[0] == "<x") {
-                    readLongMessage();
-                } else {
-                    skipBlock(cursor_);
-                }
-                continue;
-            }
-            tokenize(line, tokens_);
-            if (!tokens_.empty())
-                readKeyLine();
-        }
+                if (!tokens_.empty())
+                    readKeyLine();
+            },
+            [this](std::string_view line) {
+                tokenize(line, tokens_);
+                if (tokens_[0] != "<X" && tokens_[0] != "<x")
+                    return RPPBlockWalker::Nested::skip;
+                readLongMessage();
+                return RPPBlockWalker::Nested::read;
+            });
         // Notes still open are dropped with the reading state.
         result_.sourceLengthPPQ = endTick_.value_or(tick_);
         return std::move(result_);
@@ -172,19 +170,12 @@ class MIDISourceReader {
 
         std::string body;
         bool nested = false;
-        std::uint64_t depth = 1;
-        while (!cursor_.atEnd()) {
-            const std::string_view line = cursor_.takeLine();
-            if (line == ">") {
-                if (--depth == 0)
-                    break;
-            } else if (!line.empty() && line.front() == '<') {
+        RPPBlockWalker::walk(
+            cursor_, [&body](std::string_view line) { body += line; },
+            [&nested](std::string_view) {
                 nested = true;
-                ++depth;
-            } else if (depth == 1) {
-                body += line;
-            }
-        }
+                return RPPBlockWalker::Nested::skip;
+            });
 
         if (goodDelta && plainKind && !nested) {
             const auto bytes = Base64::decode(body);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "reaper/read/RPPBlockWalker.hpp"
 #include "reaper/read/RPPTokenizer.hpp"
 #include "reaper/read/RPPValues.hpp"
 
@@ -9,21 +10,19 @@ namespace mavrelund::ContainerBReader {
 
 namespace {
 
-// The "|" lines of one notes block, each without its "|", joined with line feeds.
+// The "|" lines of one notes block, each without its "|", joined with line feeds. The body is
+// text: the first ">" ends it, whatever came before.
 std::string readNotes(RPPLineCursor& cursor) {
     std::string notes;
     bool first = true;
-    while (!cursor.atEnd()) {
-        const std::string_view line = cursor.takeLine();
-        if (line == ">")
-            break;
+    RPPBlockWalker::walkText(cursor, [&](std::string_view line) {
         if (line.empty() || line.front() != '|')
-            continue;
+            return;
         if (!first)
             notes.push_back('\n');
         notes.append(line.substr(1));
         first = false;
-    }
+    });
     return notes;
 }
 
@@ -52,21 +51,17 @@ std::optional<RPPMarker> parseMarker(const std::vector<std::string_view>& tokens
 }
 
 void parseExtensions(RPPLineCursor& cursor, RPPProject& project) {
-    while (!cursor.atEnd()) {
-        const std::string_view line = cursor.takeLine();
-        if (line == ">")
-            return;
-        if (line.empty() || line.front() != '<')
-            continue;
-        if (blockName(line) != "S&M_TRACKNOTES") {
-            skipBlock(cursor);
-            continue;
-        }
-        const std::string_view identifier = bracedText(line);
-        std::string notes = readNotes(cursor);
-        if (!identifier.empty())
-            project.trackNotes[TextKey(identifier)] = std::move(notes);
-    }
+    RPPBlockWalker::walk(
+        cursor, [](std::string_view) {},
+        [&](std::string_view line) {
+            if (blockName(line) != "S&M_TRACKNOTES")
+                return RPPBlockWalker::Nested::skip;
+            const std::string_view identifier = bracedText(line);
+            std::string notes = readNotes(cursor);
+            if (!identifier.empty())
+                project.trackNotes[TextKey(identifier)] = std::move(notes);
+            return RPPBlockWalker::Nested::read;
+        });
 }
 
 }  // namespace mavrelund::ContainerBReader

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reaper/read/ContainerBReaderError.hpp"
+#include "reaper/read/RPPBlockWalker.hpp"
 #include "reaper/read/RPPItemReader.hpp"
 #include "reaper/read/RPPTokenizer.hpp"
 
@@ -48,37 +49,14 @@ void parseProjectBay(RPPLineCursor& cursor, RPPProject& project) {
     std::optional<PendingItem> pending;
     std::vector<std::string_view> tokens;
 
-    while (!cursor.atEnd()) {
-        const std::string_view line = cursor.takeLine();
+    const auto onLine = [&](std::string_view line) {
         if (line.empty())
-            continue;
-        if (line == ">") {
-            if (pending) {
-                project.projectBayReadIssues.push_back(
-                    "Retained item " + pending->id + " \u2018" + pending->name +
-                    "\u2019 has no DATA body and could not be read.");
-            }
             return;
-        }
-        const bool opensBlock = line.front() == '<';
-        if (opensBlock && blockName(line) == "DATA") {
-            if (!pending)
-                throw ReadError::invalidProjectBay("DATA has no retained ITEM 3 owner");
-            RPPProjectBayItem retained{std::move(pending->id), std::move(pending->name), {}};
-            pending.reset();
-            parseItem(cursor, retained.item);
-            project.retainedItems.push_back(std::move(retained));
-            continue;
-        }
         if (pending)
             throw ReadError::invalidProjectBay("expected DATA after retained ITEM 3");
-        if (opensBlock) {
-            skipBlock(cursor);
-            continue;
-        }
         tokenize(line, tokens);
         if (tokens.size() < 2 || tokens[0] != "ITEM")
-            continue;
+            return;
         if (tokens[1] == "1") {
             if (tokens.size() != 4 || unquote(tokens[2]).empty()) {
                 throw ReadError::invalidProjectBay("malformed retained source");
@@ -95,8 +73,28 @@ void parseProjectBay(RPPLineCursor& cursor, RPPProject& project) {
             }
             pending = PendingItem{std::string(tokens[2]), std::string(unquote(tokens[3]))};
         }
+    };
+    const auto onNested = [&](std::string_view line) {
+        if (blockName(line) == "DATA") {
+            if (!pending)
+                throw ReadError::invalidProjectBay("DATA has no retained ITEM 3 owner");
+            RPPProjectBayItem retained{std::move(pending->id), std::move(pending->name), {}};
+            pending.reset();
+            parseItem(cursor, retained.item);
+            project.retainedItems.push_back(std::move(retained));
+            return RPPBlockWalker::Nested::read;
+        }
+        if (pending)
+            throw ReadError::invalidProjectBay("expected DATA after retained ITEM 3");
+        return RPPBlockWalker::Nested::skip;
+    };
+    if (!RPPBlockWalker::walk(cursor, onLine, onNested))
+        throw ReadError::invalidProjectBay("unterminated PROJBAY");
+    if (pending) {
+        project.projectBayReadIssues.push_back("Retained item " + pending->id + " \u2018" +
+                                               pending->name +
+                                               "\u2019 has no DATA body and could not be read.");
     }
-    throw ReadError::invalidProjectBay("unterminated PROJBAY");
 }
 
 }  // namespace mavrelund::ContainerBReader

@@ -8,6 +8,7 @@
 
 #include "platform/text/Base64.hpp"
 #include "reaper/read/ContainerBReaderError.hpp"
+#include "reaper/read/RPPBlockWalker.hpp"
 #include "reaper/read/RPPEnvelopeReader.hpp"
 #include "reaper/read/RPPFXChainReader.hpp"
 #include "reaper/read/RPPMarkerReader.hpp"
@@ -191,7 +192,8 @@ void readRecordingConfigBlock(RPPLineCursor& cursor, RPPProject& project) {
     }
 }
 
-void readBlock(std::string_view line, RPPLineCursor& cursor, RPPProject& project) {
+RPPBlockWalker::Nested readBlock(std::string_view line, RPPLineCursor& cursor,
+                                 RPPProject& project) {
     const std::string_view name = blockName(line);
     if (name == "RECORD_CFG") {
         readRecordingConfigBlock(cursor, project);
@@ -209,61 +211,55 @@ void readBlock(std::string_view line, RPPLineCursor& cursor, RPPProject& project
     } else if (name == "EXTENSIONS") {
         parseExtensions(cursor, project);
     } else {
-        skipBlock(cursor);
+        return RPPBlockWalker::Nested::skip;
     }
+    return RPPBlockWalker::Nested::read;
 }
 
 }  // namespace
 
 void parseProject(RPPLineCursor& cursor, RPPProject& project) {
     Tokens tokens;
-    while (!cursor.atEnd()) {
-        const std::string_view line = cursor.takeLine();
-        if (line == ">")
-            return;
-        if (!line.empty() && line.front() == '<') {
-            readBlock(line, cursor, project);
-            continue;
-        }
-        tokenize(line, tokens);
-        if (!tokens.empty())
-            readKeyLine(tokens, project);
-    }
+    RPPBlockWalker::walk(
+        cursor,
+        [&](std::string_view line) {
+            tokenize(line, tokens);
+            if (!tokens.empty())
+                readKeyLine(tokens, project);
+        },
+        [&](std::string_view line) { return readBlock(line, cursor, project); });
 }
 
 std::pair<std::optional<Bytes>, std::optional<std::string>> readRecordingConfig(
     RPPLineCursor& cursor) {
-    std::uint64_t depth = 1;
     std::string payload;
     std::optional<std::string> diagnostic;
-    while (!cursor.atEnd()) {
-        const std::string_view line = cursor.takeLine();
-        if (line == ">") {
-            if (--depth > 0)
-                continue;
+    const bool closed = RPPBlockWalker::walk(
+        cursor,
+        [&](std::string_view line) {
             if (diagnostic)
-                return {std::nullopt, std::move(diagnostic)};
-            if (auto bytes = Base64::decode(payload))
-                return {std::move(bytes), std::nullopt};
-            return {std::nullopt,
-                    "Invalid RECORD_CFG base64 payload; recording format is unknown."};
-        }
-        if (!line.empty() && line.front() == '<') {
-            ++depth;
+                return;
+            if (payload.size() + line.size() > recordingConfigLimit) {
+                diagnostic =
+                    "RECORD_CFG payload exceeds its size limit; recording format is unknown.";
+                return;
+            }
+            payload.append(line);
+        },
+        [&](std::string_view) {
             diagnostic = "Invalid RECORD_CFG payload owner; recording format is unknown.";
-            continue;
-        }
-        if (depth != 1 || diagnostic)
-            continue;
-        if (payload.size() + line.size() > recordingConfigLimit) {
-            diagnostic = "RECORD_CFG payload exceeds its size limit; recording format is unknown.";
-            continue;
-        }
-        payload.append(line);
+            return RPPBlockWalker::Nested::skip;
+        });
+    if (!closed) {
+        return {std::nullopt,
+                "Unterminated RECORD_CFG setting; recording format and the unreadable suffix "
+                "were left out."};
     }
-    return {std::nullopt,
-            "Unterminated RECORD_CFG setting; recording format and the unreadable suffix were "
-            "left out."};
+    if (diagnostic)
+        return {std::nullopt, std::move(diagnostic)};
+    if (auto bytes = Base64::decode(payload))
+        return {std::move(bytes), std::nullopt};
+    return {std::nullopt, "Invalid RECORD_CFG base64 payload; recording format is unknown."};
 }
 
 }  // namespace mavrelund::ContainerBReader

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "reaper/read/RPPBlockWalker.hpp"
 #include "reaper/read/RPPTokenizer.hpp"
 #include "reaper/read/RPPValues.hpp"
 
@@ -56,10 +57,10 @@ QVXMediaAvailability sourceAvailabilityHint(std::string_view openingLine) {
 }
 
 SourceParseResult parseSource(RPPLineCursor& cursor, QVXMediaAvailability hint) {
-    // Nested sources are read with an explicit stack of open blocks rather than by recursion,
-    // so that however deep a hostile text nests them, the cost is memory in proportion to the
-    // text and never the call stack. The block itself lives outside the stack, which stays
-    // empty (and unallocated) for the common source without nesting.
+    // Nested sources are entered by the walk, with an explicit stack of open blocks, rather than
+    // read by recursion, so that however deep a hostile text nests them, the cost is memory in
+    // proportion to the text and never the call stack. The block itself lives outside the
+    // stack, which stays empty (and unallocated) for the common source without nesting.
     SourceFrame outer;
     outer.result.availability = hint;
     std::vector<SourceFrame> nested;
@@ -70,24 +71,22 @@ SourceParseResult parseSource(RPPLineCursor& cursor, QVXMediaAvailability hint) 
         merge(current(), closed);
     };
     std::vector<std::string_view> tokens;
-    while (!cursor.atEnd()) {
-        const std::string_view line = cursor.takeLine();
-        if (line == ">") {
-            if (nested.empty())
-                return std::move(outer.result);
-            closeInnermost();
-        } else if (line.starts_with("<SOURCE")) {
+    RPPBlockWalker::walk(
+        cursor,
+        [&](std::string_view line) {
+            tokenize(line, tokens);
+            readKeyLine(tokens, current().result);
+        },
+        [&](std::string_view line) {
+            if (!line.starts_with("<SOURCE"))
+                return RPPBlockWalker::Nested::skip;
             SourceFrame frame;
             frame.declaredVideo = line.starts_with("<SOURCE VIDEO");
             frame.result.availability = sourceAvailabilityHint(line);
             nested.push_back(std::move(frame));
-        } else if (!line.empty() && line.front() == '<') {
-            skipBlock(cursor);
-        } else {
-            tokenize(line, tokens);
-            readKeyLine(tokens, current().result);
-        }
-    }
+            return RPPBlockWalker::Nested::enter;
+        },
+        closeInnermost);
     // The text ended inside the nest: every open block ends with what it read, innermost first.
     while (!nested.empty())
         closeInnermost();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "reaper/read/RPPBlockWalker.hpp"
 #include "reaper/read/RPPEnvelopeReader.hpp"
 #include "reaper/read/RPPItemReader.hpp"
 #include "reaper/read/RPPTokenizer.hpp"
@@ -104,19 +105,22 @@ bool readTrackEnvelope(std::string_view name, RPPLineCursor& cursor, RPPTrack& t
     return true;
 }
 
-void readNestedBlock(std::string_view line, RPPLineCursor& cursor, RPPTrack& track) {
+RPPBlockWalker::Nested readNestedBlock(std::string_view line, RPPLineCursor& cursor,
+                                       RPPTrack& track) {
     const std::string_view name = blockName(line);
     if (name == "ITEM") {
         parseItem(cursor, track.items.emplace_back());
     } else if (name == "AUXRECV") {
+        // The opening line holds everything read of it.
         if (auto receive = parseAuxReceive(line))
             track.auxRecvs.push_back(std::move(*receive));
-        skipBlock(cursor);
+        return RPPBlockWalker::Nested::skip;
     } else if (name == "FXCHAIN") {
         mergeFXChain(parseFXChain(cursor), track);
     } else if (!readTrackEnvelope(name, cursor, track)) {
-        skipBlock(cursor);
+        return RPPBlockWalker::Nested::skip;
     }
+    return RPPBlockWalker::Nested::read;
 }
 
 void readKeyLine(const Tokens& t, std::string_view line, RPPTrack& track) {
@@ -209,18 +213,14 @@ void readKeyLine(const Tokens& t, std::string_view line, RPPTrack& track) {
 
 void parseTrack(RPPLineCursor& cursor, RPPTrack& track) {
     Tokens tokens;
-    while (!cursor.atEnd()) {
-        const std::string_view line = cursor.takeLine();
-        if (line == ">")
-            return;
-        if (!line.empty() && line.front() == '<') {
-            readNestedBlock(line, cursor, track);
-            continue;
-        }
-        tokenize(line, tokens);
-        if (!tokens.empty())
-            readKeyLine(tokens, line, track);
-    }
+    RPPBlockWalker::walk(
+        cursor,
+        [&](std::string_view line) {
+            tokenize(line, tokens);
+            if (!tokens.empty())
+                readKeyLine(tokens, line, track);
+        },
+        [&](std::string_view line) { return readNestedBlock(line, cursor, track); });
 }
 
 std::optional<RPPHWOut> parseHardwareOutput(const std::vector<std::string_view>& t) {

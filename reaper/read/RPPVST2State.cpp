@@ -4,10 +4,10 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/ByteCursor.hpp"
 #include "platform/text/Base64.hpp"
 #include "reaper/read/RPPBase64Blocks.hpp"
 #include "reaper/read/RPPCountedSurroundState.hpp"
-#include "reaper/read/RPPStateCursor.hpp"
 
 namespace mavrelund::RPPVST2State {
 
@@ -21,12 +21,14 @@ constexpr std::uint32_t maximumPinWords = 1024;
 constexpr std::array<std::uint8_t, 8> kindZeroSignature = {0xEF, 0xBE, 0xAD, 0xDE,
                                                            0x0D, 0xF0, 0xAD, 0xDE};
 
-bool skipPins(RPPStateCursor& cursor, std::int64_t& count) {
-    std::uint32_t words = 0;
-    if (!cursor.readU32(words) || words > maximumPinWords || words > cursor.remaining() / 8)
-        return false;
-    count = words;
-    return cursor.skip(std::size_t{words} * 8);
+// The number of pin words, which the cursor moves past; none when there are more than the
+// limit or than the bytes left can hold.
+std::optional<std::int64_t> skipPins(ByteCursor& cursor) {
+    const std::uint32_t words = cursor.u32le();
+    if (words > maximumPinWords || words > cursor.remaining() / 8)
+        return std::nullopt;
+    cursor.skip(std::uint64_t{words} * 8);
+    return words;
 }
 
 // The trailer after the chunk, from `p` to the end of `bytes`. For kind 1 it is a zero byte, a
@@ -52,6 +54,45 @@ bool isTrailer(const Bytes& bytes, std::size_t p, std::uint32_t chunkKind) {
     while (p < n && bytes[p] != 0)
         ++p;
     return p < n && p + 5 == n;
+}
+
+// The layout read from the decoded bytes of a state; the cursor throws when it runs past them.
+std::optional<Decoded> decodeBytes(const Bytes& bytes, std::uint32_t declared) {
+    ByteCursor cursor(bytes);
+    Decoded decoded;
+    if (cursor.u32le() != declared)
+        return std::nullopt;
+    const std::uint32_t magic = cursor.u32le();
+    if (magic != chunkKindOneMagic && magic != chunkKindZeroMagic)
+        return std::nullopt;
+    const auto inputPins = skipPins(cursor);
+    if (!inputPins)
+        return std::nullopt;
+    const auto outputPins = skipPins(cursor);
+    if (!outputPins)
+        return std::nullopt;
+    decoded.inputPins = *inputPins;
+    decoded.outputPins = *outputPins;
+    const std::uint32_t chunkLength = cursor.u32le();
+    const std::uint32_t chunkKind = cursor.u32le();
+    cursor.skip(4);  // the header word
+    const std::uint32_t expectedKind = magic == chunkKindOneMagic ? 1 : 0;
+    if (chunkKind != expectedKind || chunkLength == 0)
+        return std::nullopt;
+    const std::size_t chunkStart = cursor.position();
+    const auto chunk = cursor.take(chunkLength);
+    decoded.chunk.assign(chunk.begin(), chunk.end());
+    if (chunkKind == 0) {
+        if (chunkLength < 12 || chunkLength % 4 != 0 ||
+            !std::equal(kindZeroSignature.begin(), kindZeroSignature.end(),
+                        decoded.chunk.begin())) {
+            return std::nullopt;
+        }
+    }
+    if (!isTrailer(bytes, chunkStart + chunkLength, chunkKind))
+        return std::nullopt;
+    decoded.nativeID = declared;
+    return decoded;
 }
 
 }  // namespace
@@ -80,39 +121,12 @@ std::optional<Decoded> decode(std::string_view openLine, std::string_view state)
     if (!bytes)
         return std::nullopt;
 
-    RPPStateCursor cursor(*bytes);
-    Decoded decoded;
-    std::uint32_t stored = 0;
-    std::uint32_t magic = 0;
-    if (!cursor.readU32(stored) || stored != *declared || !cursor.readU32(magic))
-        return std::nullopt;
-    if (magic != chunkKindOneMagic && magic != chunkKindZeroMagic)
-        return std::nullopt;
-    if (!skipPins(cursor, decoded.inputPins) || !skipPins(cursor, decoded.outputPins))
-        return std::nullopt;
-    std::uint32_t chunkLength = 0;
-    std::uint32_t chunkKind = 0;
-    std::uint32_t headerWord = 0;
-    if (!cursor.readU32(chunkLength) || !cursor.readU32(chunkKind) || !cursor.readU32(headerWord)) {
+    try {
+        return decodeBytes(*bytes, *declared);
+    } catch (const ByteCursorError&) {
+        // A layout that runs past the bytes is not a stored state.
         return std::nullopt;
     }
-    const std::uint32_t expectedKind = magic == chunkKindOneMagic ? 1 : 0;
-    if (chunkKind != expectedKind || chunkLength == 0)
-        return std::nullopt;
-    const std::size_t chunkStart = cursor.position();
-    if (!cursor.take(chunkLength, decoded.chunk))
-        return std::nullopt;
-    if (chunkKind == 0) {
-        if (chunkLength < 12 || chunkLength % 4 != 0 ||
-            !std::equal(kindZeroSignature.begin(), kindZeroSignature.end(),
-                        decoded.chunk.begin())) {
-            return std::nullopt;
-        }
-    }
-    if (!isTrailer(*bytes, chunkStart + chunkLength, chunkKind))
-        return std::nullopt;
-    decoded.nativeID = *declared;
-    return decoded;
 }
 
 }  // namespace mavrelund::RPPVST2State

@@ -66,36 +66,5 @@ TEST(RPPLineCursorTest, TakesTheLinesThatSplitLinesCuts) {
     }
 }
 
-TEST(RPPLineCursorTest, SkipCountsDepthAndStopsAfterItsCloser) {
-    struct Case {
-        const char* name;
-        std::string text;
-        std::size_t stopsAt;
-    };
-    const Case cases[] = {
-        {"flat", "A\n > \nNEXT", 2},
-        {"nested", "<B\n<C\n>\n>\n>\nNEXT", 5},
-        {"closer with text is not a closer", "> x\n>>\n>\nNEXT", 3},
-        {"never closed", "<B\n>", 2},
-        {"empty", "", 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        RPPLineCursor cursor(c.text);
-        ContainerBReader::skipBlock(cursor);
-        EXPECT_EQ(cursor.position(), c.stopsAt);
-    }
-}
-
-TEST(RPPLineCursorTest, LongSkippedBlocksNoticeCancellation) {
-    const std::string text = repeatedLines("<DEEPER", 300);
-    ConversionCancellationToken token;
-    RPPLineCursor cursor(text, &token);
-    cursor.takeLine();
-    token.cancel();
-    EXPECT_THROW(ContainerBReader::skipBlock(cursor), ConversionCancellationError);
-    EXPECT_EQ(cursor.position(), 256u);
-}
-
 }  // namespace
 }  // namespace mavrelund
