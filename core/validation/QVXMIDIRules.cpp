@@ -16,7 +16,7 @@ void validateNotes(const QVXMIDISource& source, const std::string& m) {
     std::size_t withSamples = 0;
     for (std::size_t k = 0; k < source.notes.size(); ++k) {
         const QVXMIDINote& note = source.notes[k];
-        const std::string n = indexPath(m + ".notes", k);
+        const std::string n = elementPath(m + ".notes", k);
         if (note.startTick < 0)
             failInvalid(n + "[0]", negativeReason);
         if (note.durTick < 0)
@@ -25,7 +25,7 @@ void validateNotes(const QVXMIDISource& source, const std::string& m) {
             failInvalid(n, "note end exceeds the supported integer range");
         if (note.startSamples.has_value() != note.durationSamples.has_value())
             failInvalid(n, "startSamples and durationSamples must be present together");
-        const std::string samples = indexPath(m + ".noteSamples", k);
+        const std::string samples = elementPath(m + ".noteSamples", k);
         if (note.startSamples && *note.startSamples < 0)
             failInvalid(samples + "[0]", negativeReason);
         if (note.durationSamples && *note.durationSamples < 0)
@@ -45,20 +45,20 @@ void validateNotes(const QVXMIDISource& source, const std::string& m) {
 void validateControllers(const QVXMIDISource& source, const std::string& m) {
     for (std::size_t c = 0; c < source.controllers.size(); ++c) {
         const QVXMIDIController& controller = source.controllers[c];
-        const std::string x = indexPath(m + ".controllers", c);
+        const std::string x = elementPath(m + ".controllers", c);
         if (controller.breakpointSamples &&
             controller.breakpointSamples->size() != controller.breakpoints.size()) {
             failInvalid(x + ".breakpoints", "sample positions must match breakpoint count");
         }
         for (std::size_t b = 0; b < controller.breakpoints.size(); ++b) {
             if (controller.breakpoints[b].tick < 0)
-                failInvalid(indexPath(x + ".breakpoints", b) + "[0]", negativeReason);
+                failInvalid(elementPath(x + ".breakpoints", b) + "[0]", negativeReason);
         }
         if (!controller.breakpointSamples)
             continue;
         for (std::size_t s = 0; s < controller.breakpointSamples->size(); ++s) {
             if ((*controller.breakpointSamples)[s] < 0)
-                failInvalid(indexPath(x + ".breakpointSamples", s), negativeReason);
+                failInvalid(elementPath(x + ".breakpointSamples", s), negativeReason);
         }
     }
 }
@@ -66,7 +66,7 @@ void validateControllers(const QVXMIDISource& source, const std::string& m) {
 void validateSysEx(const QVXMIDISource& source, const std::string& m) {
     for (std::size_t i = 0; i < source.sysex.size(); ++i) {
         const QVXMIDISysEx& message = source.sysex[i];
-        const std::string y = indexPath(m + ".sysex", i);
+        const std::string y = elementPath(m + ".sysex", i);
         if (message.tick < 0)
             failInvalid(y + ".tick", negativeReason);
         if (message.positionSamples && *message.positionSamples < 0)
@@ -80,7 +80,7 @@ MIDISourceIndex validateMIDISources(const QVXSession& session) {
     MIDISourceIndex index;
     for (std::size_t i = 0; i < session.midiSources.size(); ++i) {
         const QVXMIDISource& source = session.midiSources[i];
-        const std::string m = indexPath("$.session.midiSources", i);
+        const std::string m = elementPath("$.session.midiSources", i);
         if (source.id.empty())
             failInvalid(m + ".id", "source ID must not be empty");
         if (!index.emplace(TextKey(source.id), i).second)
@@ -130,7 +130,7 @@ void validateMIDIClipWindow(const QVXMIDIClip& clip, const std::string& p,
 void validateMIDIClipWindows(const std::vector<QVXMIDIClip>& clips, const std::string& basePath,
                              const MIDISourceIndex& sourceIndex, const QVXSession& session) {
     for (std::size_t k = 0; k < clips.size(); ++k)
-        validateMIDIClipWindow(clips[k], indexPath(basePath, k), sourceIndex, session);
+        validateMIDIClipWindow(clips[k], elementPath(basePath, k), sourceIndex, session);
 }
 
 }  // namespace mavrelund::QVXModelValidation

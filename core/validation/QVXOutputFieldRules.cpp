@@ -97,14 +97,14 @@ void validateKnotLane(const std::optional<std::vector<QVXFlatPanCurvePoint>>& la
                       const std::string& path) {
     if (!lane)
         return;
-    const std::string lanePath = path + "." + std::string(name);
+    const std::string lanePath = memberPath(path, name);
     for (std::size_t i = 0; i < lane->size(); ++i) {
         const QVXFlatPanCurvePoint& knot = (*lane)[i];
         if (knot.position < 0 || !isFinite(knot.value))
-            failInvalid(indexPath(lanePath, i),
+            failInvalid(elementPath(lanePath, i),
                         "requires finite source values and nonnegative sample positions");
         if (law == QVXFlatPanSourceState::Law::ptKnotClamp && !isNativeIntegerKnot(knot))
-            failInvalid(indexPath(lanePath, i), "requires signed native PT integer knots");
+            failInvalid(elementPath(lanePath, i), "requires signed native PT integer knots");
     }
     if (law != QVXFlatPanSourceState::Law::saturateRaw)
         return;
@@ -131,7 +131,7 @@ void validateOutputConnections(const QVXTrack& track, const std::string& path) {
         failInvalid(path + ".outputEdges", "at most one output connection may be main");
     for (std::size_t i = 0; i < track.outputEdges.size(); ++i) {
         if (!isValidEdge(track.outputEdges[i]))
-            failInvalid(indexPath(path + ".outputEdges", i),
+            failInvalid(elementPath(path + ".outputEdges", i),
                         "invalid output connection state or channel range");
     }
 }

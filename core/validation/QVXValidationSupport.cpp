@@ -9,21 +9,6 @@
 namespace mavrelund::QVXModelValidation {
 namespace {}  // namespace
 
-std::string indexPath(std::string_view base, std::size_t index) {
-    std::string path(base);
-    path += '[';
-    path += std::to_string(index);
-    path += ']';
-    return path;
-}
-
-std::string memberPath(std::string_view base, std::string_view key) {
-    std::string path(base);
-    path += '.';
-    path += key;
-    return path;
-}
-
 void failInvalid(std::string path, std::string reason) {
     throw QVXError::invalidValue(std::move(path), std::move(reason));
 }
