@@ -1,5 +1,7 @@
 #include "core/fades/QVXFadeLinker.hpp"
 
+#include "platform/CheckedArithmetic.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -39,9 +41,8 @@ bool strictlyInsideIntegerRange(double value) {
 }
 
 bool isUnrepresentable(const QVXReadFade& record) {
-    std::int64_t end = 0;
     return record.direction == crossfadeDirection && !record.end && record.duration &&
-           __builtin_add_overflow(record.start, *record.duration, &end);
+           !checkedAdd(record.start, *record.duration);
 }
 
 std::string clipName(const QVXNestedClip& clip) {

@@ -2,6 +2,7 @@
 
 #include "core/model/QVXMIDISourceOriginError.hpp"
 #include "core/model/QVXSession.hpp"
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/text/DecimalInteger.hpp"
 #include "platform/text/TextKey.hpp"
 
@@ -29,10 +30,10 @@ std::optional<std::int64_t> shiftOf(const Shifts& shifts, const std::string& sou
 // Adds `shift` to `value` in place, or throws naming `field` when the sum leaves the range.
 void shiftCoordinate(std::int64_t& value, std::int64_t shift, const std::string& sourceID,
                      const char* field) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(value, shift, &sum))
+    const std::optional<std::int64_t> sum = checkedAdd(value, shift);
+    if (!sum)
         throw QVXMIDISourceOriginError::overflow(sourceID, field);
-    value = sum;
+    value = *sum;
 }
 
 void shiftCoordinate(std::optional<std::int64_t>& value, std::int64_t shift,

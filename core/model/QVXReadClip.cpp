@@ -1,25 +1,24 @@
 #include "core/model/QVXReadClip.hpp"
 
 #include "core/model/QVXReadingForm.hpp"
+#include "platform/CheckedArithmetic.hpp"
 
 namespace mavrelund {
 
 std::optional<std::int64_t> QVXReadClip::resolvedEnd() const {
     if (end)
         return end;
-    std::int64_t sum = start;
-    if (duration && __builtin_add_overflow(start, *duration, &sum))
-        return std::nullopt;
-    return sum;
+    if (!duration)
+        return start;
+    return checkedAdd(start, *duration);
 }
 
 std::optional<std::int64_t> QVXReadClip::resolvedDuration() const {
     if (duration)
         return duration;
-    std::int64_t difference = 0;
-    if (end && __builtin_sub_overflow(*end, start, &difference))
-        return std::nullopt;
-    return difference;
+    if (!end)
+        return 0;
+    return checkedSub(*end, start);
 }
 
 std::optional<QVXColor> QVXReadClip::clipColor() const {

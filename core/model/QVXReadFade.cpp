@@ -3,6 +3,7 @@
 #include "core/model/QVXFade.hpp"
 #include "core/model/QVXReadingForm.hpp"
 #include "core/model/QVXSession.hpp"
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/HashCombine.hpp"
 
 #include <tuple>
@@ -65,19 +66,17 @@ QVXReadFade readFadeOf(const QVXTrack& track, const QVXNestedClip& clip, const Q
 std::optional<std::int64_t> QVXReadFade::resolvedEnd() const {
     if (end)
         return end;
-    std::int64_t sum = start;
-    if (duration && __builtin_add_overflow(start, *duration, &sum))
-        return std::nullopt;
-    return sum;
+    if (!duration)
+        return start;
+    return checkedAdd(start, *duration);
 }
 
 std::optional<std::int64_t> QVXReadFade::resolvedDuration() const {
     if (duration)
         return duration;
-    std::int64_t difference = 0;
-    if (end && __builtin_sub_overflow(*end, start, &difference))
-        return std::nullopt;
-    return difference;
+    if (!end)
+        return 0;
+    return checkedSub(*end, start);
 }
 
 QVXReadFade QVXReadFade::fromJSON(const JSONValue& value, const std::string& path) {

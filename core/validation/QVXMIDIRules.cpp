@@ -1,16 +1,12 @@
 #include "core/validation/QVXModelValidation.hpp"
 
 #include "core/validation/QVXValidationSupport.hpp"
+#include "platform/CheckedArithmetic.hpp"
 
 namespace mavrelund::QVXModelValidation {
 namespace {
 
 const std::string negativeReason = "must not be negative";
-
-bool sumOverflows(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    return __builtin_add_overflow(a, b, &sum);
-}
 
 void validateNotes(const QVXMIDISource& source, const std::string& m) {
     std::size_t withSamples = 0;
@@ -21,7 +17,7 @@ void validateNotes(const QVXMIDISource& source, const std::string& m) {
             failInvalid(n + "[0]", negativeReason);
         if (note.durTick < 0)
             failInvalid(n + "[2]", negativeReason);
-        if (sumOverflows(note.startTick, note.durTick))
+        if (!checkedAdd(note.startTick, note.durTick))
             failInvalid(n, "note end exceeds the supported integer range");
         if (note.startSamples.has_value() != note.durationSamples.has_value())
             failInvalid(n, "startSamples and durationSamples must be present together");
@@ -31,7 +27,7 @@ void validateNotes(const QVXMIDISource& source, const std::string& m) {
         if (note.durationSamples && *note.durationSamples < 0)
             failInvalid(samples + "[1]", negativeReason);
         if (note.startSamples && note.durationSamples) {
-            if (sumOverflows(*note.startSamples, *note.durationSamples))
+            if (!checkedAdd(*note.startSamples, *note.durationSamples))
                 failInvalid(samples, "sample note end exceeds the supported integer range");
             ++withSamples;
         }
@@ -112,18 +108,19 @@ void validateMIDIClipWindow(const QVXMIDIClip& clip, const std::string& p,
     if (clip.lengthSamples && *clip.lengthSamples < 0)
         failInvalid(p + ".lengthSamples", negativeReason);
 
-    std::int64_t tickEnd = 0;
-    if (__builtin_add_overflow(clip.sourceOffsetTick, clip.lengthTick, &tickEnd))
+    const std::optional<std::int64_t> tickEnd = checkedAdd(clip.sourceOffsetTick, clip.lengthTick);
+    if (!tickEnd)
         failInvalid(p, "MIDI source window exceeds the supported integer range");
-    if (!clip.loop && source.lengthTick && *source.lengthTick < tickEnd)
+    if (!clip.loop && source.lengthTick && *source.lengthTick < *tickEnd)
         failInvalid(p, "source window exceeds MIDI source length");
 
     if (!clip.sourceOffsetSamples || !clip.lengthSamples)
         return;
-    std::int64_t sampleEnd = 0;
-    if (__builtin_add_overflow(*clip.sourceOffsetSamples, *clip.lengthSamples, &sampleEnd))
+    const std::optional<std::int64_t> sampleEnd =
+        checkedAdd(*clip.sourceOffsetSamples, *clip.lengthSamples);
+    if (!sampleEnd)
         failInvalid(p, "sample source window exceeds the supported integer range");
-    if (!clip.loop && source.lengthSamples && *source.lengthSamples < sampleEnd)
+    if (!clip.loop && source.lengthSamples && *source.lengthSamples < *sampleEnd)
         failInvalid(p, "sample source window exceeds MIDI source length");
 }
 

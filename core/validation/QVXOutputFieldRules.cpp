@@ -3,6 +3,7 @@
 #include "core/validation/QVXModelValidation.hpp"
 #include "core/validation/QVXValidationSupport.hpp"
 
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/text/TextKey.hpp"
 
 #include <cmath>
@@ -35,9 +36,8 @@ bool isValidChannelCopy(const QVXTrack& track) {
     const QVXMainChannelCopy& copy = *track.mainChannelCopy;
     if (!track.mainOutputPool || copy.sourceStart < 0 || copy.sourceWidth < 0)
         return false;
-    std::int64_t end = 0;
-    if (__builtin_add_overflow(copy.sourceStart, copy.sourceWidth, &end) ||
-        end > track.mainOutputPool->channels)
+    const std::optional<std::int64_t> end = checkedAdd(copy.sourceStart, copy.sourceWidth);
+    if (!end || *end > track.mainOutputPool->channels)
         return false;
     if (copy.destinationChannels) {
         const auto& destinations = *copy.destinationChannels;

@@ -3,6 +3,8 @@
 #include "core/validation/QVXTrackTree.hpp"
 #include "core/validation/QVXValidationSupport.hpp"
 
+#include "platform/CheckedArithmetic.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -177,8 +179,7 @@ void validateVideoClipFields(const QVXVideoClip& clip, const std::string& path) 
     requireNotNegative(clip.durationFrames, path + ".durationFrames");
     requireNotNegative(clip.durationSamples, path + ".durationSamples");
     const auto requireEndFits = [&](std::int64_t start, std::int64_t duration, const char* member) {
-        std::int64_t end = 0;
-        if (__builtin_add_overflow(start, duration, &end))
+        if (!checkedAdd(start, duration))
             failInvalid(memberPath(path, member),
                         "end position exceeds the supported integer range");
     };
