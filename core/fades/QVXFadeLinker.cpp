@@ -1,7 +1,5 @@
 #include "core/fades/QVXFadeLinker.hpp"
 
-#include "platform/CheckedArithmetic.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -41,8 +39,7 @@ bool strictlyInsideIntegerRange(double value) {
 }
 
 bool isUnrepresentable(const QVXReadFade& record) {
-    return record.direction == crossfadeDirection && !record.end && record.duration &&
-           !checkedAdd(record.start, *record.duration);
+    return record.direction == crossfadeDirection && !record.resolvedEnd();
 }
 
 std::string clipName(const QVXNestedClip& clip) {

@@ -1,24 +1,16 @@
 #include "core/model/QVXReadClip.hpp"
 
+#include "core/model/QVXReadSpan.hpp"
 #include "core/model/QVXReadingForm.hpp"
-#include "platform/CheckedArithmetic.hpp"
 
 namespace mavrelund {
 
 std::optional<std::int64_t> QVXReadClip::resolvedEnd() const {
-    if (end)
-        return end;
-    if (!duration)
-        return start;
-    return checkedAdd(start, *duration);
+    return QVXReadSpan::resolvedEnd(start, end, duration);
 }
 
 std::optional<std::int64_t> QVXReadClip::resolvedDuration() const {
-    if (duration)
-        return duration;
-    if (!end)
-        return 0;
-    return checkedSub(*end, start);
+    return QVXReadSpan::resolvedDuration(start, end, duration);
 }
 
 std::optional<QVXColor> QVXReadClip::clipColor() const {

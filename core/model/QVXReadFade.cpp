@@ -1,9 +1,9 @@
 #include "core/model/QVXReadFade.hpp"
 
 #include "core/model/QVXFade.hpp"
+#include "core/model/QVXReadSpan.hpp"
 #include "core/model/QVXReadingForm.hpp"
 #include "core/model/QVXSession.hpp"
-#include "platform/CheckedArithmetic.hpp"
 #include "platform/HashCombine.hpp"
 
 #include <tuple>
@@ -64,19 +64,11 @@ QVXReadFade readFadeOf(const QVXTrack& track, const QVXNestedClip& clip, const Q
 }  // namespace
 
 std::optional<std::int64_t> QVXReadFade::resolvedEnd() const {
-    if (end)
-        return end;
-    if (!duration)
-        return start;
-    return checkedAdd(start, *duration);
+    return QVXReadSpan::resolvedEnd(start, end, duration);
 }
 
 std::optional<std::int64_t> QVXReadFade::resolvedDuration() const {
-    if (duration)
-        return duration;
-    if (!end)
-        return 0;
-    return checkedSub(*end, start);
+    return QVXReadSpan::resolvedDuration(start, end, duration);
 }
 
 QVXReadFade QVXReadFade::fromJSON(const JSONValue& value, const std::string& path) {
