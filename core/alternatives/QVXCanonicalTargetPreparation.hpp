@@ -3,6 +3,7 @@
 #include "core/model/QVXAlternatives.hpp"
 #include "core/model/QVXError.hpp"
 #include "core/model/QVXTrack.hpp"
+#include "platform/json/JSONPath.hpp"
 #include "platform/text/TextKey.hpp"
 
 #include <cstddef>
@@ -51,7 +52,7 @@ std::map<TextKey, QVXAlternativePayload<Clip>> indexPayloads(
     const std::string& prefix) {
     std::map<TextKey, QVXAlternativePayload<Clip>> index;
     for (std::size_t j = 0; j < payloads.size(); ++j) {
-        const std::string path = prefix + "[" + std::to_string(j) + "].identityID";
+        const std::string path = memberPath(elementPath(prefix, j), "identityID");
         TextKey owner(payloads[j].identityID);
         if (!known.contains(owner))
             throw QVXError::invalidValue(path, "qvx.alt.dangling_payload: unknown owner identity");

@@ -3,6 +3,7 @@
 #include "core/model/QVXError.hpp"
 #include "core/model/QVXFade.hpp"
 #include "core/qvxjson/QVXJSONCodecClipFades.hpp"
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/json/JSONWriter.hpp"
 #include "platform/text/Text.hpp"
 #include "platform/text/TextKey.hpp"
@@ -64,11 +65,9 @@ bool groupMerges(const std::vector<QVXNestedClip>& planes, std::int64_t maxChann
             return false;
     }
     for (std::size_t i = 1; i < planes.size(); ++i) {
-        std::int64_t expected = 0;
-        if (__builtin_add_overflow(*planes[i - 1].chanSourceStart, 1, &expected) ||
-            *planes[i].chanSourceStart != expected) {
+        const std::optional<std::int64_t> expected = checkedAdd(*planes[i - 1].chanSourceStart, 1);
+        if (!expected || *planes[i].chanSourceStart != *expected)
             return false;
-        }
     }
     return true;
 }

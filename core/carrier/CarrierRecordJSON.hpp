@@ -6,6 +6,7 @@
 
 #include "platform/Error.hpp"
 #include "platform/FieldList.hpp"
+#include "platform/json/JSONPath.hpp"
 #include "platform/json/JSONValue.hpp"
 
 #include <cstdint>
@@ -103,8 +104,8 @@ T decodeValue(const JSONValue& value, const std::string& path) {
         T result;
         result.reserve(array->size());
         for (std::size_t index = 0; index < array->size(); ++index) {
-            result.push_back(decodeValue<typename T::value_type>(
-                (*array)[index], path + "[" + std::to_string(index) + "]"));
+            result.push_back(
+                decodeValue<typename T::value_type>((*array)[index], elementPath(path, index)));
         }
         return result;
     } else {
@@ -115,17 +116,17 @@ T decodeValue(const JSONValue& value, const std::string& path) {
         T result{};
         forEachField(result, [&](std::string_view label, auto& member) {
             using Member = std::remove_cvref_t<decltype(member)>;
-            const std::string memberPath = path + "." + std::string(label);
+            const std::string at = memberPath(path, label);
             const JSONValue* found = object->find(label);
             if constexpr (IsOptional<Member>::value) {
                 if (found && !found->isNull())
-                    member = decodeValue<typename Member::value_type>(*found, memberPath);
+                    member = decodeValue<typename Member::value_type>(*found, at);
                 else
                     member.reset();
             } else {
                 if (!found)
-                    throw Error(Error::Kind::missingMember, memberPath);
-                member = decodeValue<Member>(*found, memberPath);
+                    throw Error(Error::Kind::missingMember, at);
+                member = decodeValue<Member>(*found, at);
             }
         });
         return result;

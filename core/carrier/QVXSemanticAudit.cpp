@@ -2,6 +2,7 @@
 
 #include "core/qvxjson/QVXSerialization.hpp"
 #include "platform/crypto/Sha256.hpp"
+#include "platform/json/JSONPath.hpp"
 #include "platform/json/JSONReader.hpp"
 #include "platform/json/JSONWriter.hpp"
 #include "platform/text/Hex.hpp"
@@ -202,7 +203,7 @@ void collectDifferences(const JSONValue* before, const JSONValue* after, const s
         std::set_union(keys.begin(), keys.end(), afterKeys.begin(), afterKeys.end(),
                        std::back_inserter(union_));
         for (const std::string& key : union_) {
-            collectDifferences(before->find(key), after->find(key), path + "." + key, limit,
+            collectDifferences(before->find(key), after->find(key), memberPath(path, key), limit,
                                differences);
             if (full())
                 return;
@@ -216,7 +217,7 @@ void collectDifferences(const JSONValue* before, const JSONValue* after, const s
         for (std::size_t index = 0; index < length; ++index) {
             collectDifferences(index < beforeArray.size() ? &beforeArray[index] : nullptr,
                                index < afterArray.size() ? &afterArray[index] : nullptr,
-                               path + "[" + std::to_string(index) + "]", limit, differences);
+                               elementPath(path, index), limit, differences);
             if (full())
                 return;
         }

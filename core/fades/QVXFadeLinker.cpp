@@ -39,9 +39,7 @@ bool strictlyInsideIntegerRange(double value) {
 }
 
 bool isUnrepresentable(const QVXReadFade& record) {
-    std::int64_t end = 0;
-    return record.direction == crossfadeDirection && !record.end && record.duration &&
-           __builtin_add_overflow(record.start, *record.duration, &end);
+    return record.direction == crossfadeDirection && !record.resolvedEnd();
 }
 
 std::string clipName(const QVXNestedClip& clip) {

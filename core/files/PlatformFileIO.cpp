@@ -3,6 +3,7 @@
 #include "core/files/PlatformAtomicReplace.hpp"
 #include "core/files/PlatformFileSystem.hpp"
 #include "core/files/ScopedDescriptor.hpp"
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/Uuid.hpp"
 
 #include <fcntl.h>
@@ -167,10 +168,10 @@ std::optional<Bytes> inflateRawDeflate(std::span<const std::uint8_t> compressed,
     if (compressed.empty())
         return std::nullopt;
 
-    std::uint64_t floor = 0;
-    if (__builtin_mul_overflow(static_cast<std::uint64_t>(compressed.size()), 4u, &floor) ||
-        __builtin_add_overflow(floor, 4096u, &floor)) {
-        floor = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t floor = std::numeric_limits<std::uint64_t>::max();
+    if (const std::optional<std::uint64_t> scaled =
+            checkedMul<std::uint64_t>(compressed.size(), 4u)) {
+        floor = checkedAdd(*scaled, 4096u).value_or(floor);
     }
     const std::uint64_t hint = sizeHint > 0 ? static_cast<std::uint64_t>(sizeHint) : 0;
     const std::uint64_t capacity = std::max(floor, hint);

@@ -236,6 +236,29 @@ std::string fileName(std::string_view path) {
     return std::move(parts.back());
 }
 
+std::string lastComponentAnySeparator(std::string_view path) {
+    const auto isSeparatorByte = [](char c) { return c == '/' || c == '\\'; };
+    std::size_t end = path.size();
+    while (end > 0 && isSeparatorByte(path[end - 1]))
+        --end;
+    if (end == 0)
+        return std::string(path);
+    std::size_t begin = end;
+    while (begin > 0 && !isSeparatorByte(path[begin - 1]))
+        --begin;
+    return std::string(path.substr(begin, end - begin));
+}
+
+std::string lastSlashComponent(std::string_view path) {
+    std::string_view trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.remove_suffix(1);
+    const std::size_t slash = trimmed.rfind('/');
+    if (slash == std::string_view::npos || trimmed == "/")
+        return std::string(trimmed);
+    return std::string(trimmed.substr(slash + 1));
+}
+
 std::string baseName(std::string_view path) {
     const std::vector<std::string> parts = components(charactersOf(path));
     if (parts.empty())

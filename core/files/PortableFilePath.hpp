@@ -28,6 +28,15 @@ std::string normalized(std::string_view path);
 // The last non-empty component; the text itself when it has none.
 std::string fileName(std::string_view path);
 
+// As fileName, but every "/" or "\" byte separates, even one that a following combining mark
+// joins into one character with it: the last non-empty piece, the text itself when there is
+// none.
+std::string lastComponentAnySeparator(std::string_view path);
+
+// The text after the last "/" byte, trailing slashes dropped; "\" is an ordinary character
+// here. Text of slashes only gives "/", empty text stays empty.
+std::string lastSlashComponent(std::string_view path);
+
 // The last component without its last extension (take.tar.gz gives take.tar). A leading or
 // trailing dot makes no extension.
 std::string baseName(std::string_view path);

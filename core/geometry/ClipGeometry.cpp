@@ -3,6 +3,7 @@
 #include "core/geometry/SampleArithmetic.hpp"
 #include "core/geometry/WarpCurve.hpp"
 #include "core/model/QVXError.hpp"
+#include "platform/CheckedArithmetic.hpp"
 
 #include <cmath>
 
@@ -39,13 +40,13 @@ bool isPositiveFinite(double value) {
 // twins.
 void cutLinearly(const QVXNestedClip& clip, std::int64_t from, std::int64_t to,
                  QVXNestedClip& result) {
-    const auto head = Arithmetic::subtract(from, clip.start);
-    const auto length = Arithmetic::subtract(clip.end, clip.start);
+    const auto head = checkedSub(from, clip.start);
+    const auto length = checkedSub(clip.end, clip.start);
     if (!head || !length)
         fail("clip.sourceWindow", "timeline overflow");
     if (clip.playRate == 1.0 && !clip.exactSourceInSamples && !clip.exactStartSamples &&
         !clip.exactSourceDurationSamples) {
-        const auto sourceIn = Arithmetic::add(clip.sourceIn, *head);
+        const auto sourceIn = checkedAdd(clip.sourceIn, *head);
         if (!sourceIn || *sourceIn < 0)
             fail("clip.sourceIn", "source head overflow");
         result.sourceIn = *sourceIn;
@@ -106,7 +107,7 @@ void cutAlongCurve(const QVXNestedClip& clip, std::int64_t from, std::int64_t to
     if (newExactStart || newExactEnd) {
         newSpan = newExactEnd.value_or(static_cast<double>(to)) -
                   newExactStart.value_or(static_cast<double>(from));
-    } else if (const auto length = Arithmetic::subtract(to, from)) {
+    } else if (const auto length = checkedSub(to, from)) {
         newSpan = static_cast<double>(*length);
     } else {
         newSpan = static_cast<double>(to) - static_cast<double>(from);
@@ -118,7 +119,7 @@ void cutAlongCurve(const QVXNestedClip& clip, std::int64_t from, std::int64_t to
     // clip must keep a finite, positive rate.
     if (!isPositiveFinite(playRate))
         outsideOwnCurve();
-    if (!Arithmetic::subtract(from, clip.start))
+    if (!checkedSub(from, clip.start))
         fail("clip.sourceWindow", "timeline overflow");
     result.sourceIn = rounded.sourceIn;
     result.exactSourceInSamples = *newSourceIn;
@@ -133,7 +134,7 @@ void cutAlongCurve(const QVXNestedClip& clip, std::int64_t from, std::int64_t to
 double exactSpanLength(std::int64_t start, std::int64_t end, std::optional<double> exactStart,
                        std::optional<double> exactEnd) {
     if (!exactStart && !exactEnd) {
-        if (const auto length = Arithmetic::subtract(end, start))
+        if (const auto length = checkedSub(end, start))
             return static_cast<double>(*length);
     }
     return exactEnd.value_or(static_cast<double>(end)) -
@@ -228,11 +229,11 @@ QVXNestedClip retainingTimeline(const QVXNestedClip& clip, std::int64_t from, st
     else
         cutLinearly(clip, from, to, result);
     // Both cuts have checked that the head fits.
-    const std::int64_t head = *Arithmetic::subtract(from, clip.start);
+    const std::int64_t head = *checkedSub(from, clip.start);
     result.start = from;
     result.end = to;
     if (clip.syncOffsetSamples) {
-        const auto sync = Arithmetic::subtract(*clip.syncOffsetSamples, head);
+        const auto sync = checkedSub(*clip.syncOffsetSamples, head);
         if (!sync)
             fail("clip.syncOffset", "sync overflow");
         result.syncOffsetSamples = *sync;
@@ -253,16 +254,16 @@ QVXNestedClip extendingTimeline(const QVXNestedClip& clip, std::int64_t from, st
         Arithmetic::survivesDouble(clip.start) && Arithmetic::survivesDouble(clip.end))
         return extendingExactTimeline(clip, static_cast<double>(from), static_cast<double>(to));
 
-    const auto window = Arithmetic::subtract(to, from);
-    const auto length = Arithmetic::subtract(clip.end, clip.start);
-    const auto tail = Arithmetic::subtract(to, clip.end);
-    const auto head = Arithmetic::subtract(clip.start, from);
+    const auto window = checkedSub(to, from);
+    const auto length = checkedSub(clip.end, clip.start);
+    const auto tail = checkedSub(to, clip.end);
+    const auto head = checkedSub(clip.start, from);
     if (!window || !length || !tail || !head)
         fail("clip.sourceWindow", "extended timeline overflow");
     QVXNestedClip result = clip;
     if (clip.playRate == 1.0 && !clip.exactSourceInSamples && !clip.exactSourceDurationSamples) {
-        const auto sourceIn = Arithmetic::subtract(clip.sourceIn, *head);
-        if (!sourceIn || *sourceIn < 0 || !Arithmetic::add(*sourceIn, *window))
+        const auto sourceIn = checkedSub(clip.sourceIn, *head);
+        if (!sourceIn || *sourceIn < 0 || !checkedAdd(*sourceIn, *window))
             fail("clip.sourceIn", "extended source overflow");
         result.sourceIn = *sourceIn;
     } else {
@@ -283,7 +284,7 @@ QVXNestedClip extendingTimeline(const QVXNestedClip& clip, std::int64_t from, st
         result.exactSourceDurationSamples = newDuration;
     }
     if (clip.syncOffsetSamples) {
-        const auto sync = Arithmetic::add(*clip.syncOffsetSamples, *head);
+        const auto sync = checkedAdd(*clip.syncOffsetSamples, *head);
         if (!sync)
             fail("clip.syncOffsetSamples", "extended sync overflow");
         result.syncOffsetSamples = *sync;
@@ -311,7 +312,7 @@ QVXNestedClip extendingExactTimeline(const QVXNestedClip& clip, double from, dou
     if (!std::isfinite(start) || !std::isfinite(end) || !isPositiveFinite(clip.playRate) ||
         !(from <= start) || !(to >= end) || !(from < to) || !roundedFrom || !roundedTo)
         fail("clip.sourceWindow", "invalid extended geometry");
-    if (!Arithmetic::subtract(*roundedTo, *roundedFrom))
+    if (!checkedSub(*roundedTo, *roundedFrom))
         fail("clip.sourceWindow", "extended timeline overflow");
     const double rate = clip.playRate;
     const double sourceIn = exactSourceInOf(clip);
@@ -321,11 +322,11 @@ QVXNestedClip extendingExactTimeline(const QVXNestedClip& clip, double from, dou
     const RoundedSourceWindow rounded = roundedSourceWindow(newSourceIn, newDuration);
 
     QVXNestedClip result = clip;
-    const auto head = Arithmetic::subtract(clip.start, *roundedFrom);
+    const auto head = checkedSub(clip.start, *roundedFrom);
     if (!head)
         fail("clip.syncOffsetSamples", "extended sync overflow");
     if (clip.syncOffsetSamples) {
-        const auto sync = Arithmetic::add(*clip.syncOffsetSamples, *head);
+        const auto sync = checkedAdd(*clip.syncOffsetSamples, *head);
         if (!sync)
             fail("clip.syncOffsetSamples", "extended sync overflow");
         result.syncOffsetSamples = *sync;

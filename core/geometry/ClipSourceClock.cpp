@@ -2,8 +2,8 @@
 
 #include "core/geometry/ClipGainEnvelope.hpp"
 #include "core/geometry/ClipGeometry.hpp"
-#include "core/geometry/SampleArithmetic.hpp"
 #include "core/model/QVXError.hpp"
+#include "platform/CheckedArithmetic.hpp"
 
 #include <cmath>
 
@@ -72,7 +72,7 @@ QVXNestedClip convertedToSessionClock(const QVXNestedClip& clip, std::int64_t se
     const double factor = clockFactor(sessionRate, fileRate);
     if (factor == 1.0)
         return clip;
-    const auto length = SampleArithmetic::subtract(clip.end, clip.start);
+    const auto length = checkedSub(clip.end, clip.start);
     if (!length || *length < 0)
         invalidNativeDuration();
     const double duration =
@@ -99,7 +99,7 @@ QVXNestedClip convertedToNativeClock(const QVXNestedClip& clip, std::int64_t ses
     if (clip.exactSourceDurationSamples) {
         duration = *clip.exactSourceDurationSamples;
     } else {
-        const auto length = SampleArithmetic::subtract(clip.end, clip.start);
+        const auto length = checkedSub(clip.end, clip.start);
         if (!length)
             invalidNativeDuration();
         duration = static_cast<double>(*length) * clip.playRate;

@@ -2,10 +2,11 @@
 
 #include "core/model/QVXMIDISourceOriginError.hpp"
 #include "core/model/QVXSession.hpp"
+#include "platform/CheckedArithmetic.hpp"
+#include "platform/text/DecimalInteger.hpp"
 #include "platform/text/TextKey.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <map>
 #include <optional>
@@ -29,34 +30,16 @@ std::optional<std::int64_t> shiftOf(const Shifts& shifts, const std::string& sou
 // Adds `shift` to `value` in place, or throws naming `field` when the sum leaves the range.
 void shiftCoordinate(std::int64_t& value, std::int64_t shift, const std::string& sourceID,
                      const char* field) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(value, shift, &sum))
+    const std::optional<std::int64_t> sum = checkedAdd(value, shift);
+    if (!sum)
         throw QVXMIDISourceOriginError::overflow(sourceID, field);
-    value = sum;
+    value = *sum;
 }
 
 void shiftCoordinate(std::optional<std::int64_t>& value, std::int64_t shift,
                      const std::string& sourceID, const char* field) {
     if (value)
         shiftCoordinate(*value, shift, sourceID, field);
-}
-
-// A base-10 integer: an optional sign and one or more ASCII digits, within range.
-std::optional<std::int64_t> parseDecimal(std::string_view text) {
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
-        digits.remove_prefix(1);
-    if (digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    // from_chars takes a minus sign but no plus sign.
-    const std::string_view parsed = text.front() == '+' ? digits : text;
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(parsed.data(), parsed.data() + parsed.size(), value);
-    if (error != std::errc() || end != parsed.data() + parsed.size())
-        return std::nullopt;
-    return value;
 }
 
 // The amount that brings the smallest of `minimum` and 0 up to 0, or none when nothing lies
@@ -87,7 +70,7 @@ void rebaseSource(QVXMIDISource& source, std::optional<std::int64_t> tickShift,
         const auto offset = source.provenance.find(std::string(sourceOffsetTickKey));
         if (offset != source.provenance.end()) {
             // A value that is no number is not ours to judge and stays as it is.
-            if (std::optional<std::int64_t> value = parseDecimal(offset->second)) {
+            if (std::optional<std::int64_t> value = parseDecimalInteger(offset->second)) {
                 shiftCoordinate(*value, shift, id, "pool-only tick offset");
                 offset->second = std::to_string(*value);
             }

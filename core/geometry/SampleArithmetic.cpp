@@ -53,20 +53,6 @@ bool isWholeSample(double value) {
     return rounded && static_cast<double>(*rounded) == value;
 }
 
-std::optional<std::int64_t> add(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return std::nullopt;
-    return sum;
-}
-
-std::optional<std::int64_t> subtract(std::int64_t a, std::int64_t b) {
-    std::int64_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference))
-        return std::nullopt;
-    return difference;
-}
-
 double unitInLastPlace(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto exponent = static_cast<int>((bits >> 52U) & 0x7FFU);

@@ -24,10 +24,6 @@ bool survivesDouble(std::int64_t value);
 // Whether `value` is a whole number (its nearest-even integer view, as a double, is itself).
 bool isWholeSample(double value);
 
-// Checked integer arithmetic: none on overflow.
-std::optional<std::int64_t> add(std::int64_t a, std::int64_t b);
-std::optional<std::int64_t> subtract(std::int64_t a, std::int64_t b);
-
 // The spacing of doubles at `value`: 2^(E - 1075) for a biased exponent field E, and the
 // smallest subnormal for zero and the subnormals.
 double unitInLastPlace(double value);

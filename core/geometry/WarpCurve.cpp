@@ -1,6 +1,7 @@
 #include "core/geometry/WarpCurve.hpp"
 
 #include "core/geometry/SampleArithmetic.hpp"
+#include "platform/CheckedArithmetic.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -32,13 +33,13 @@ bool hasExactTwin(const QVXSourceTimeCurve::Point& point) {
 bool bendsOnIntegers(const std::vector<QVXSourceTimeCurve::Point>& points) {
     const auto& first = points.front();
     const auto& last = points.back();
-    const auto dx = Arithmetic::subtract(last.sourceFrameOffset, first.sourceFrameOffset);
-    const auto dy = Arithmetic::subtract(last.position, first.position);
+    const auto dx = checkedSub(last.sourceFrameOffset, first.sourceFrameOffset);
+    const auto dy = checkedSub(last.position, first.position);
     if (!dx || !dy || *dx <= 0)
         return true;
     for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-        const auto ox = Arithmetic::subtract(points[i].sourceFrameOffset, first.sourceFrameOffset);
-        const auto oy = Arithmetic::subtract(points[i].position, first.position);
+        const auto ox = checkedSub(points[i].sourceFrameOffset, first.sourceFrameOffset);
+        const auto oy = checkedSub(points[i].position, first.position);
         if (!ox || !oy)
             return true;
         const double expected =

@@ -6,6 +6,7 @@
 #include "core/model/QVXError.hpp"
 #include "core/model/QVXTargetDiagnostic.hpp"
 #include "core/model/QVXTrack.hpp"
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/text/TextKey.hpp"
 
 #include <algorithm>
@@ -292,23 +293,23 @@ class SoundingSweep {
             clip = std::move(cut);
         } else {
             // Every check before the first change.
-            std::int64_t delta = 0;
-            std::int64_t sourceIn = 0;
-            std::int64_t sync = 0;
-            if (__builtin_sub_overflow(ps, clip.start, &delta))
+            const std::optional<std::int64_t> delta = checkedSub(ps, clip.start);
+            if (!delta)
                 failGeometry("clip.sourceWindow", "timeline overflow");
-            if (__builtin_add_overflow(clip.sourceIn, delta, &sourceIn))
+            const std::optional<std::int64_t> sourceIn = checkedAdd(clip.sourceIn, *delta);
+            if (!sourceIn)
                 failGeometry("clip.sourceIn", "source head overflow");
-            if (clip.syncOffsetSamples &&
-                __builtin_sub_overflow(*clip.syncOffsetSamples, delta, &sync))
+            const std::optional<std::int64_t> sync =
+                clip.syncOffsetSamples ? checkedSub(*clip.syncOffsetSamples, *delta) : std::nullopt;
+            if (clip.syncOffsetSamples && !sync)
                 failGeometry("clip.syncOffset", "sync overflow");
             clip.start = ps;
             clip.end = pe;
-            clip.sourceIn = sourceIn;
+            clip.sourceIn = *sourceIn;
             if (clip.syncOffsetSamples)
-                clip.syncOffsetSamples = sync;
+                clip.syncOffsetSamples = *sync;
             if (clip.exactSyncOffsetSamples)
-                *clip.exactSyncOffsetSamples -= static_cast<double>(delta);
+                *clip.exactSyncOffsetSamples -= static_cast<double>(*delta);
         }
         clip.exactStartSamples.reset();
         clip.exactEndSamples.reset();

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/PlatformDirectories.hpp"
 
 namespace mavrelund::ConversionLog {
@@ -151,9 +152,8 @@ class State final {
     }
 
     void log(std::string_view message) noexcept {
-        std::uint64_t lineBytes = 0;
-        if (__builtin_add_overflow(message.size(), 1, &lineBytes))
-            lineBytes = UINT64_MAX;
+        const std::uint64_t lineBytes =
+            checkedAdd<std::uint64_t>(message.size(), 1).value_or(UINT64_MAX);
 
         std::lock_guard guard(lock_);
         if (!redirected_) {

@@ -3,10 +3,10 @@
 #include "core/messages/UserMessagePolicy.hpp"
 #include "core/messages/UserMessagePresenter.hpp"
 #include "core/messages/UserMessageProvidingError.hpp"
+#include "platform/CheckedArithmetic.hpp"
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -39,15 +39,6 @@ bool isPlaceMergedKey(Key key) {
 std::string valueOrEmpty(const UserMessage& message, const std::string& name) {
     const std::string* found = message.value(name);
     return found ? *found : std::string();
-}
-
-std::int64_t addCounts(std::int64_t left, std::int64_t right) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(left, right, &sum)) {
-        return right > 0 ? std::numeric_limits<std::int64_t>::max()
-                         : std::numeric_limits<std::int64_t>::min();
-    }
-    return sum;
 }
 
 std::string_view foldedUnit(Key key) {
@@ -185,7 +176,7 @@ std::vector<UserMessage> foldCountsAndPlaces(std::vector<UserMessage> messages) 
             for (UserMessage& earlier : output) {
                 if (earlier.key == key && earlier.location == message.location &&
                     earlier.target == message.target) {
-                    earlier.count = addCounts(earlier.count, message.count);
+                    earlier.count = saturatingAdd(earlier.count, message.count);
                     merged = true;
                     break;
                 }
@@ -212,7 +203,7 @@ std::vector<UserMessage> foldCountsAndPlaces(std::vector<UserMessage> messages) 
             const LocationIdentity identity{key, message.target, message.location};
             if (const auto found = places.find(identity); found != places.end()) {
                 UserMessage& earlier = output[found->second];
-                earlier.count = addCounts(earlier.count, message.count);
+                earlier.count = saturatingAdd(earlier.count, message.count);
                 folded[found->second] = true;
                 continue;
             }

@@ -1,46 +1,14 @@
 #include "core/messages/UserMessagePolicy.hpp"
 
+#include "platform/text/DecimalInteger.hpp"
+
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <utility>
 
 namespace mavrelund {
 namespace UserMessagePolicy {
-namespace {
-
-// Swift-style reading of a decimal integer: an optional sign, then digits only, within the
-// signed 64-bit range.
-std::optional<std::int64_t> decimalInteger(std::string_view text) {
-    std::string_view digits = text;
-    bool negative = false;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
-    if (digits.empty())
-        return std::nullopt;
-    for (const char character : digits) {
-        if (character < '0' || character > '9')
-            return std::nullopt;
-    }
-    std::uint64_t magnitude = 0;
-    const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    if (error != std::errc() || end != digits.data() + digits.size())
-        return std::nullopt;
-    constexpr std::uint64_t largest = static_cast<std::uint64_t>(INT64_MAX);
-    if (!negative) {
-        if (magnitude > largest)
-            return std::nullopt;
-        return static_cast<std::int64_t>(magnitude);
-    }
-    if (magnitude > largest + 1U)
-        return std::nullopt;
-    return magnitude == largest + 1U ? INT64_MIN : -static_cast<std::int64_t>(magnitude);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 const std::set<std::string, std::less<>>& logOnlyCodes() {
     static const std::set<std::string, std::less<>> codes = {
@@ -107,7 +75,7 @@ std::optional<std::string> canonicalLogOnlyCode(std::string_view code, bool acce
         if (!code.starts_with(prefix))
             continue;
         const std::string_view rest = code.substr(prefix.size());
-        const std::optional<std::int64_t> number = decimalInteger(rest);
+        const std::optional<std::int64_t> number = parseDecimalInteger(rest);
         if (number && *number >= 0)
             return std::string(canonical);
     }

@@ -1,13 +1,13 @@
 #include "core/messages/UserMessagePresenter.hpp"
 
 #include "core/messages/UserMessageCopy.hpp"
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/HashCombine.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <functional>
-#include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -25,16 +25,6 @@ constexpr std::array<std::string_view, 9> builtInNames = {
 
 bool isBuiltIn(std::string_view name) {
     return std::find(builtInNames.begin(), builtInNames.end(), name) != builtInNames.end();
-}
-
-// Counts beyond the signed 64-bit range lie outside the design; they stop at its ends.
-std::int64_t addCounts(std::int64_t left, std::int64_t right) {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(left, right, &sum)) {
-        return right > 0 ? std::numeric_limits<std::int64_t>::max()
-                         : std::numeric_limits<std::int64_t>::min();
-    }
-    return sum;
 }
 
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
@@ -155,7 +145,7 @@ UserMessageGroup makeGroup(UserMessageKey key, UserMessageTarget target,
     group.key = key;
     group.target = target;
     for (const UserMessage& member : members)
-        group.count = addCounts(group.count, member.count);
+        group.count = saturatingAdd(group.count, member.count);
 
     UserMessage representative = members.front();
     representative.count = group.count;

@@ -1,6 +1,7 @@
 #include "core/model/QVXFadeCurve.hpp"
 
 #include "core/model/QVXError.hpp"
+#include "platform/json/JSONPath.hpp"
 
 #include <cmath>
 #include <limits>
@@ -23,17 +24,6 @@ template <class T>
 struct VectorTraits<std::vector<T>> : std::true_type {
     using Element = T;
 };
-
-std::string memberPath(const std::string& path, std::string_view key) {
-    std::string result = path;
-    result += '.';
-    result += key;
-    return result;
-}
-
-std::string elementPath(const std::string& path, std::size_t index) {
-    return path + "[" + std::to_string(index) + "]";
-}
 
 template <class T>
 constexpr const char* integerWidth() {

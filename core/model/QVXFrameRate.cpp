@@ -1,5 +1,7 @@
 #include "core/model/QVXFrameRate.hpp"
 
+#include "platform/CheckedArithmetic.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -153,10 +155,10 @@ std::optional<QVXFrameRate::FrameCounts> QVXFrameRate::frameCounts(double timeco
         // Two frame numbers dropped each minute but every tenth: 18 per 18000 frames.
         frames = frames - 18 * (frames / 18000) - 2 * ((frames % 18000) / 1800);
     }
-    std::int64_t nominalFrames = 0;
-    if (__builtin_mul_overflow(frames, multiplier, &nominalFrames))
+    const std::optional<std::int64_t> nominalFrames = checkedMul(frames, multiplier);
+    if (!nominalFrames)
         return std::nullopt;
-    return FrameCounts{frames, nominalFrames};
+    return FrameCounts{frames, *nominalFrames};
 }
 
 double QVXFrameRate::timecodeSeconds(std::int64_t frames) const {

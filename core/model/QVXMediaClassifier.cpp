@@ -1,8 +1,7 @@
 #include "core/model/QVXMediaClassifier.hpp"
 
+#include "core/files/PortableFilePath.hpp"
 #include "platform/text/TextCase.hpp"
-
-#include <algorithm>
 
 namespace mavrelund::QVXMediaClassifier {
 namespace {
@@ -37,21 +36,8 @@ const ExtensionSet& mediaExtensions() {
     return set;
 }
 
-std::string lastPathComponent(std::string_view path) {
-    std::string text(path);
-    std::replace(text.begin(), text.end(), '\\', '/');
-    std::size_t end = text.size();
-    while (end > 0 && text[end - 1] == '/')
-        --end;
-    if (end == 0)
-        return std::string(path);
-    const std::size_t slash = text.rfind('/', end - 1);
-    const std::size_t begin = slash == std::string::npos ? 0 : slash + 1;
-    return text.substr(begin, end - begin);
-}
-
 std::string fileExtension(std::string_view path) {
-    const std::string component = lastPathComponent(path);
+    const std::string component = PortableFilePath::lastComponentAnySeparator(path);
     const std::size_t dot = component.rfind('.');
     if (dot == std::string::npos || dot == 0)
         return {};

@@ -20,9 +20,6 @@ const std::set<std::string, std::less<>>& containerExtensions();
 // The union of the three sets above.
 const std::set<std::string, std::less<>>& mediaExtensions();
 
-// The last component of a path: backslashes read as slashes, the text split at slashes and
-// empty pieces dropped, the last piece; the path itself when no piece is left.
-std::string lastPathComponent(std::string_view path);
 // The lower-cased extension of the path's last component: the text after its last dot,
 // empty when it has none. A name that begins with its only dot has no extension. Only ASCII
 // letters are lower-cased; every member of the sets is ASCII.

@@ -1,25 +1,16 @@
 #include "core/model/QVXReadClip.hpp"
 
+#include "core/model/QVXReadSpan.hpp"
 #include "core/model/QVXReadingForm.hpp"
 
 namespace mavrelund {
 
 std::optional<std::int64_t> QVXReadClip::resolvedEnd() const {
-    if (end)
-        return end;
-    std::int64_t sum = start;
-    if (duration && __builtin_add_overflow(start, *duration, &sum))
-        return std::nullopt;
-    return sum;
+    return QVXReadSpan::resolvedEnd(start, end, duration);
 }
 
 std::optional<std::int64_t> QVXReadClip::resolvedDuration() const {
-    if (duration)
-        return duration;
-    std::int64_t difference = 0;
-    if (end && __builtin_sub_overflow(*end, start, &difference))
-        return std::nullopt;
-    return difference;
+    return QVXReadSpan::resolvedDuration(start, end, duration);
 }
 
 std::optional<QVXColor> QVXReadClip::clipColor() const {

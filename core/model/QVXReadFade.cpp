@@ -1,6 +1,7 @@
 #include "core/model/QVXReadFade.hpp"
 
 #include "core/model/QVXFade.hpp"
+#include "core/model/QVXReadSpan.hpp"
 #include "core/model/QVXReadingForm.hpp"
 #include "core/model/QVXSession.hpp"
 #include "platform/HashCombine.hpp"
@@ -63,21 +64,11 @@ QVXReadFade readFadeOf(const QVXTrack& track, const QVXNestedClip& clip, const Q
 }  // namespace
 
 std::optional<std::int64_t> QVXReadFade::resolvedEnd() const {
-    if (end)
-        return end;
-    std::int64_t sum = start;
-    if (duration && __builtin_add_overflow(start, *duration, &sum))
-        return std::nullopt;
-    return sum;
+    return QVXReadSpan::resolvedEnd(start, end, duration);
 }
 
 std::optional<std::int64_t> QVXReadFade::resolvedDuration() const {
-    if (duration)
-        return duration;
-    std::int64_t difference = 0;
-    if (end && __builtin_sub_overflow(*end, start, &difference))
-        return std::nullopt;
-    return difference;
+    return QVXReadSpan::resolvedDuration(start, end, duration);
 }
 
 QVXReadFade QVXReadFade::fromJSON(const JSONValue& value, const std::string& path) {

@@ -4,17 +4,6 @@
 
 namespace mavrelund::QVXReadingForm {
 
-std::string memberPath(const std::string& path, std::string_view key) {
-    std::string result = path;
-    result += '.';
-    result += key;
-    return result;
-}
-
-std::string elementPath(const std::string& path, std::size_t index) {
-    return path + "[" + std::to_string(index) + "]";
-}
-
 const JSONObject& object(const JSONValue& value, const std::string& path) {
     const JSONObject* members = value.getObject();
     if (members == nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/QVXError.hpp"
+#include "platform/json/JSONPath.hpp"
 #include "platform/json/JSONValue.hpp"
 
 #include <cstddef>
@@ -17,9 +18,6 @@ namespace mavrelund {
 // missing or null, typeMismatch for a value of the wrong JSON type, invalidValue for a number
 // outside its field's range.
 namespace QVXReadingForm {
-
-std::string memberPath(const std::string& path, std::string_view key);
-std::string elementPath(const std::string& path, std::size_t index);
 
 const JSONObject& object(const JSONValue& value, const std::string& path);
 // The member at `key`; none when it is missing or JSON null.

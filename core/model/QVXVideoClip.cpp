@@ -1,6 +1,7 @@
 #include "core/model/QVXVideoClip.hpp"
 
 #include "core/model/QVXNestedClip.hpp"
+#include "platform/CheckedArithmetic.hpp"
 
 namespace mavrelund {
 
@@ -13,15 +14,15 @@ QVXVideoItemProperties::QVXVideoItemProperties(const QVXNestedClip& clip)
 
 std::optional<QVXNestedClip> nestedClipForVideoClip(const QVXVideoClip& videoClip,
                                                     const QVXVideoItemProperties& properties) {
-    std::int64_t end = 0;
-    if (__builtin_add_overflow(videoClip.timelineStartSamples, videoClip.durationSamples, &end)) {
+    const std::optional<std::int64_t> end =
+        checkedAdd(videoClip.timelineStartSamples, videoClip.durationSamples);
+    if (!end)
         return std::nullopt;
-    }
     QVXNestedClip clip;
     clip.sourceFile = videoClip.sourceFile;
     clip.sourcePoolID = videoClip.sourcePoolID;
     clip.start = videoClip.timelineStartSamples;
-    clip.end = end;
+    clip.end = *end;
     clip.sourceIn = videoClip.sourceInSamples;
     clip.loop = properties.loop;
     clip.fades = properties.fades;

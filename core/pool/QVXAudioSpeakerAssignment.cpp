@@ -3,6 +3,7 @@
 #include "core/geometry/ClipWalk.hpp"
 #include "core/geometry/QVXSessionAudioClips.hpp"
 #include "core/model/QVXSession.hpp"
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/text/TextCase.hpp"
 
 #include <algorithm>
@@ -275,18 +276,22 @@ std::optional<QVXChannelWindow> remapChannelWindow(std::optional<std::int64_t> s
     const std::int64_t first = start.value_or(0);
     std::int64_t width = 0;
     if (!count && !hasTargetLane) {
-        if (__builtin_sub_overflow(size, first, &width))
+        const std::optional<std::int64_t> rest = checkedSub(size, first);
+        if (!rest)
             return std::nullopt;
+        width = *rest;
     } else {
         width = count.value_or(1);
     }
     if (!hasTargetLane && first == 0 && width == size)
         return QVXChannelWindow{start, count};
-    std::int64_t end = 0;
-    if (first < 0 || width <= 0 || __builtin_add_overflow(first, width, &end) || end > size)
+    if (first < 0 || width <= 0)
+        return std::nullopt;
+    const std::optional<std::int64_t> end = checkedAdd(first, width);
+    if (!end || *end > size)
         return std::nullopt;
     std::vector<std::int64_t> positions;
-    for (std::int64_t channel = first + 1; channel <= end; ++channel) {
+    for (std::int64_t channel = first + 1; channel <= *end; ++channel) {
         const auto found = std::find(order.begin(), order.end(), channel);
         if (found != order.end())
             positions.push_back(found - order.begin());

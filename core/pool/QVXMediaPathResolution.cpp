@@ -1,6 +1,6 @@
 #include "core/pool/QVXMediaPathResolution.hpp"
 
-#include "core/model/QVXMediaClassifier.hpp"
+#include "core/files/PortableFilePath.hpp"
 
 namespace mavrelund::QVXMediaPathResolution {
 namespace {
@@ -37,7 +37,7 @@ std::vector<std::string> videoFolderCandidates(
     std::string_view path, const std::optional<std::filesystem::path>& sourceURL) {
     if (!sourceURL)
         return {};
-    const std::string name = QVXMediaClassifier::lastPathComponent(path);
+    const std::string name = PortableFilePath::lastComponentAnySeparator(path);
     // A path of separators only has no component; "." and ".." name no file. Each would
     // make the candidate the folder itself, its parent or the root.
     const bool namesNoFile = name.empty() || name == "." || name == ".." ||

@@ -34,17 +34,6 @@ bool isAudioExtension(std::string_view extension) {
     return std::find(audio.begin(), audio.end(), extension) != audio.end();
 }
 
-// The last component where only "/" separates, trailing slashes ignored.
-std::string lastSlashComponent(const std::string& path) {
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/')
-        trimmed.pop_back();
-    const auto slash = trimmed.find_last_of('/');
-    if (slash == std::string::npos || trimmed == "/")
-        return trimmed;
-    return trimmed.substr(slash + 1);
-}
-
 std::set<std::string> ambiguousNames(const std::vector<QVXPoolFile>& files, bool video) {
     std::map<std::string, std::set<std::string>> sources;
     for (const auto& file : files) {
@@ -115,7 +104,7 @@ std::vector<std::string> poolNameCollisionProblems(const QVXSession& session) {
         if (file.name) {
             nameKey = keyText(*file.name);
         } else {
-            const std::string last = lastSlashComponent(file.path);
+            const std::string last = PortableFilePath::lastSlashComponent(file.path);
             nameKey = keyText(video ? last : mediaNameWithoutExtension(last));
         }
         groups[TextKey(std::string(video ? "video" : "audio") + ":" + nameKey)].push_back(&file);

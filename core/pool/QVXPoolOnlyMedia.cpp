@@ -12,17 +12,6 @@ namespace mavrelund {
 
 namespace {
 
-// The text after the last slash, a trailing slash ignored; backslashes are ordinary.
-std::string lastPathComponent(const std::string& path) {
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/')
-        trimmed.pop_back();
-    const auto slash = trimmed.find_last_of('/');
-    if (slash == std::string::npos || trimmed == "/")
-        return trimmed;
-    return trimmed.substr(slash + 1);
-}
-
 std::vector<QVXPoolFile> sortedByDisplayName(std::vector<QVXPoolFile> files) {
     std::stable_sort(files.begin(), files.end(), [](const QVXPoolFile& a, const QVXPoolFile& b) {
         return a.displayName() < b.displayName();
@@ -127,7 +116,7 @@ std::vector<QVXConversionNotice> poolOnlyVideoNotices(const QVXSession& session,
             usedIDs.insert(*clip.sourcePoolID);
         } else {
             usedNames.insert(clip.sourceFile);
-            usedNames.insert(lastPathComponent(clip.sourceFile));
+            usedNames.insert(PortableFilePath::lastSlashComponent(clip.sourceFile));
         }
     }
     for (const auto& track : session.tracks)
@@ -140,9 +129,10 @@ std::vector<QVXConversionNotice> poolOnlyVideoNotices(const QVXSession& session,
     for (const auto& file : session.poolFiles) {
         if (file.mediaKind() != QVXMediaKind::video)
             continue;
-        const bool isUsed = file.id ? usedIDs.count(*file.id) > 0
-                                    : usedNames.count(file.displayName()) > 0 ||
-                                          usedNames.count(lastPathComponent(file.path)) > 0;
+        const bool isUsed =
+            file.id ? usedIDs.count(*file.id) > 0
+                    : usedNames.count(file.displayName()) > 0 ||
+                          usedNames.count(PortableFilePath::lastSlashComponent(file.path)) > 0;
         if (!isUsed)
             unused.push_back(file);
     }

@@ -4,6 +4,7 @@
 #include "core/qvxjson/QVXLeafKey.hpp"
 
 #include "core/qvxjson/QVXJSONCodec.hpp"
+#include "platform/json/JSONPath.hpp"
 #include "platform/json/JSONWriter.hpp"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ struct Work {
 };
 
 std::string childPath(const std::string& parent, const std::string& key) {
-    return parent.empty() ? key : parent + "." + key;
+    return parent.empty() ? key : memberPath(parent, key);
 }
 
 // Depth first with explicit stacks, an object's keys in ascending order, so that the first
@@ -94,11 +95,8 @@ JSONValue rebuild(const JSONValue& root) {
                 } else if (const JSONArray* array = value.getArray()) {
                     work.push_back({Work::Kind::array, nullptr, {}, array->size(), {}});
                     for (std::size_t i = array->size(); i-- > 0;) {
-                        work.push_back({Work::Kind::value,
-                                        &(*array)[i],
-                                        item.path + "[" + std::to_string(i) + "]",
-                                        0,
-                                        {}});
+                        work.push_back(
+                            {Work::Kind::value, &(*array)[i], elementPath(item.path, i), 0, {}});
                     }
                 } else if (const JSONNumber* number = value.getNumber()) {
                     if (!std::isfinite(number->asDouble()))

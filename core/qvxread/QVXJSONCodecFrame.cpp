@@ -1,5 +1,7 @@
 #include "core/qvxread/QVXJSONCodecFrame.hpp"
 
+#include "platform/CheckedArithmetic.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -84,14 +86,20 @@ std::optional<std::uint64_t> wholeFromText(std::string_view text) {
         return std::nullopt;
     std::uint64_t result = 0;
     for (std::size_t k = firstSignificant; k < end; ++k) {
-        if (__builtin_mul_overflow(result, 10u, &result) ||
-            __builtin_add_overflow(result, static_cast<std::uint64_t>(digits[k] - '0'), &result)) {
+        const std::optional<std::uint64_t> shifted = checkedMul(result, 10u);
+        if (!shifted)
             return std::nullopt;
-        }
+        const std::optional<std::uint64_t> next =
+            checkedAdd(*shifted, static_cast<std::uint64_t>(digits[k] - '0'));
+        if (!next)
+            return std::nullopt;
+        result = *next;
     }
     for (std::int64_t k = 0; k < scale; ++k) {
-        if (__builtin_mul_overflow(result, 10u, &result))
+        const std::optional<std::uint64_t> shifted = checkedMul(result, 10u);
+        if (!shifted)
             return std::nullopt;
+        result = *shifted;
     }
     return result;
 }

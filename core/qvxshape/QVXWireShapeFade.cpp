@@ -2,6 +2,7 @@
 
 #include "core/model/QVXInactiveAutomation.hpp"
 #include "core/qvxshape/QVXWireShapeRules.hpp"
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/text/Text.hpp"
 
 #include <array>
@@ -245,8 +246,7 @@ void checkVideoClipObject(const JSONValue& value, const std::string& path,
                  {counts[0], counts[2], "sourceInFrames"},
                  {counts[1], counts[3], "sourceInSamples"}};
     for (const auto& end : ends) {
-        std::int64_t sum = 0;
-        if (__builtin_add_overflow(end.start, end.duration, &sum))
+        if (!checkedAdd(end.start, end.duration))
             failValue(at(end.key), "end position exceeds the supported integer range");
     }
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-// The rules the wire-shape checker's passes share: paths, value checks and the passes
-// themselves. Only the checker's own sources include this header; everyone else calls the
-// entry in QVXWireShape.hpp.
+// The rules the wire-shape checker's passes share: failures, value checks and the passes
+// themselves (the JSON path steps come with platform/json/JSONPath.hpp). Only the checker's
+// own sources include this header; everyone else calls the entry in QVXWireShape.hpp.
 
 #include "core/model/QVXError.hpp"
 #include "core/qvxshape/QVXWireShape.hpp"
+#include "platform/json/JSONPath.hpp"
 #include "platform/json/JSONValue.hpp"
 #include "platform/text/TextKey.hpp"
 
@@ -28,10 +29,8 @@ using TrackIdentitySet = std::set<TextKey>;
 // An inclusive range of signed 64-bit integers.
 using IntegerRange = std::pair<std::int64_t, std::int64_t>;
 
-// ---- Paths and failures
+// ---- Failures
 
-std::string memberPath(const std::string& path, std::string_view key);
-std::string elementPath(const std::string& path, std::size_t index);
 // "must be in <min>...<max>".
 std::string rangeText(std::int64_t minimum, std::int64_t maximum);
 

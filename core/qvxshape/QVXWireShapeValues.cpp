@@ -6,17 +6,6 @@
 
 namespace mavrelund::QVXWireShape {
 
-std::string memberPath(const std::string& path, std::string_view key) {
-    std::string result;
-    result.reserve(path.size() + 1 + key.size());
-    result.append(path).append(".").append(key);
-    return result;
-}
-
-std::string elementPath(const std::string& path, std::size_t index) {
-    return path + "[" + std::to_string(index) + "]";
-}
-
 std::string rangeText(std::int64_t minimum, std::int64_t maximum) {
     return "must be in " + std::to_string(minimum) + "..." + std::to_string(maximum);
 }

@@ -2,6 +2,7 @@
 
 #include "core/files/PlatformRegularFile.hpp"
 #include "platform/Bytes.hpp"
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/text/Hex.hpp"
 
 #include <unistd.h>
@@ -28,13 +29,13 @@ std::optional<Bytes> readAt(int descriptor, std::uint64_t offset, std::size_t co
     Bytes buffer(count);
     std::size_t filled = 0;
     while (filled < count) {
-        std::uint64_t position = 0;
-        if (__builtin_add_overflow(offset, filled, &position) ||
-            position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        const std::optional<std::uint64_t> position = checkedAdd<std::uint64_t>(offset, filled);
+        if (!position ||
+            *position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
             break;
         }
         const ssize_t got = ::pread(descriptor, buffer.data() + filled, count - filled,
-                                    static_cast<off_t>(position));
+                                    static_cast<off_t>(*position));
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -1,6 +1,7 @@
 #include "core/tempo/QVXSessionTempo.hpp"
 
 #include "core/model/QVXSession.hpp"
+#include "platform/CheckedArithmetic.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -92,19 +93,20 @@ QVXSession::PickupAnalysis pickupAnalysis(const QVXSession& session) {
         return none;
     // Meter points of real sessions stay far below 64 bits; anything that does not fit is
     // treated as no pickup rather than guessed at.
-    std::int64_t wholeTicks = 0;
-    if (__builtin_mul_overflow(first->num, ticksPerWhole, &wholeTicks) ||
-        wholeTicks % first->denom != 0)
+    const std::optional<std::int64_t> wholeTicks = checkedMul(first->num, ticksPerWhole);
+    if (!wholeTicks || *wholeTicks % first->denom != 0)
         return none;
-    const std::int64_t barTicks = wholeTicks / first->denom;
-    std::int64_t expected = 0;
-    std::int64_t shortfall = 0;
-    if (__builtin_mul_overflow(first->bar - 1, barTicks, &expected) ||
-        __builtin_sub_overflow(expected, first->tick, &shortfall) || shortfall <= 0)
+    const std::int64_t barTicks = *wholeTicks / first->denom;
+    const std::optional<std::int64_t> expected = checkedMul(first->bar - 1, barTicks);
+    if (!expected)
         return none;
-    std::int64_t pickup = 0;
-    if (__builtin_sub_overflow(barTicks, shortfall, &pickup) || pickup <= 0)
+    const std::optional<std::int64_t> shortfall = checkedSub(*expected, first->tick);
+    if (!shortfall || *shortfall <= 0)
         return none;
+    const std::optional<std::int64_t> found = checkedSub(barTicks, *shortfall);
+    if (!found || *found <= 0)
+        return none;
+    const std::int64_t pickup = *found;
 
     QVXSession::PickupAnalysis analysis;
     analysis.none = false;
@@ -115,17 +117,21 @@ QVXSession::PickupAnalysis pickupAnalysis(const QVXSession& session) {
     analysis.pickupTicks = pickup;
     analysis.unrepresentable = true;
     for (std::int64_t h = first->denom; h <= 16 || h == first->denom;) {
-        std::int64_t product = 0;
-        if (__builtin_mul_overflow(pickup, h, &product))
+        const std::optional<std::int64_t> product = checkedMul(pickup, h);
+        if (!product)
             return none;
-        if (product % ticksPerWhole == 0) {
-            analysis.pickupNum = product / ticksPerWhole;
+        if (*product % ticksPerWhole == 0) {
+            analysis.pickupNum = *product / ticksPerWhole;
             analysis.pickupDenom = h;
             analysis.unrepresentable = false;
             break;
         }
-        if (h >= 16 || __builtin_mul_overflow(h, 2, &h))
+        if (h >= 16)
             break;
+        const std::optional<std::int64_t> doubled = checkedMul(h, 2);
+        if (!doubled)
+            break;
+        h = *doubled;
     }
     return analysis;
 }

@@ -28,26 +28,11 @@ std::string_view deletingExtension(std::string_view name) {
     return name.substr(0, dot);
 }
 
-// The last non-empty component once every "\" counts as "/"; the whole path when there is
-// none.
-std::string lastComponentAnySeparator(std::string_view path) {
-    std::string text(path);
-    for (auto& c : text)
-        if (c == '\\')
-            c = '/';
-    const auto end = text.find_last_not_of('/');
-    if (end == std::string::npos)
-        return std::string(path);
-    const auto start = text.rfind('/', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1,
-                       end - (start == std::string::npos ? 0 : start + 1) + 1);
-}
-
 // The name a clip would use for the file. A Windows path counts its backslashes as
 // separators here too: otherwise a file at C:\Audio\Kick.wav that a clip names Kick.wav
 // would look unused and leave the pool.
 std::string displayName(const QVXPoolFile& file) {
-    return file.name ? *file.name : lastComponentAnySeparator(file.path);
+    return file.name ? *file.name : PortableFilePath::lastComponentAnySeparator(file.path);
 }
 
 void addVideoReference(const QVXVideoClip& clip, std::set<std::string>& poolIDs,
@@ -89,7 +74,7 @@ bool isReferenced(const QVXPoolFile& file, const std::set<std::string>& poolIDs,
     if (sourceFiles.count(base) > 0)
         return true;
     // A clip may name the file with or without its extension, whichever the pool name lacks.
-    const std::string component = lastComponentAnySeparator(file.path);
+    const std::string component = PortableFilePath::lastComponentAnySeparator(file.path);
     const std::string_view extension = pathExtension(component);
     if (extension.empty())
         return false;

@@ -8,7 +8,7 @@ namespace mavrelund::QVXModelValidation {
 namespace {
 
 std::string busPath(std::size_t i) {
-    return indexPath("$.session.buses", i);
+    return elementPath("$.session.buses", i);
 }
 
 // The first pass: identities, hardware paths and the default monitor.
@@ -191,7 +191,7 @@ void validateTrackRouting(const QVXSession& session, std::size_t t, const std::s
     }
     for (std::size_t k = 0; k < track.extraOutputBusIds.size(); ++k) {
         const std::optional<std::int64_t>& id = track.extraOutputBusIds[k];
-        const std::string member = indexPath("extraOutputBusIds", k);
+        const std::string member = elementPath("extraOutputBusIds", k);
         if (id && *id < 1)
             failInvalid(memberPath(q, member), "must be a positive endpoint ID or null");
         // The counts agree here: a non-empty list of another length was refused above.
@@ -211,13 +211,13 @@ void validateTrackRouting(const QVXSession& session, std::size_t t, const std::s
     }
     for (std::size_t k = 0; k < track.outputEdges.size(); ++k) {
         const QVXOutputEdge& edge = track.outputEdges[k];
-        validateBusEndpointReference(edge.busId, indexPath("outputEdges", k) + ".busId", edge.bus,
+        validateBusEndpointReference(edge.busId, elementPath("outputEdges", k) + ".busId", edge.bus,
                                      busIndex, q, session);
     }
     for (std::size_t s = 0; s < track.sends.size(); ++s) {
         const QVXSend& send = track.sends[s];
         validateBusEndpointReference(send.destinationBusId,
-                                     indexPath("sends", s) + ".destinationBusId", send.bus,
+                                     elementPath("sends", s) + ".destinationBusId", send.bus,
                                      busIndex, q, session);
     }
 
@@ -234,7 +234,7 @@ void validateTrackSends(const QVXSession& session, std::size_t t, const std::str
     std::unordered_set<std::int64_t> sendSlots;
     for (std::size_t s = 0; s < track.sends.size(); ++s) {
         const QVXSend& send = track.sends[s];
-        const std::string r = indexPath(q + ".sends", s);
+        const std::string r = elementPath(q + ".sends", s);
         validateSendSurroundScope(send.surround, r + ".surround");
         validatePluginInputEndpoint(send.destinationPluginInput, r + ".destinationPluginInput");
         if (send.destinationPluginInput) {

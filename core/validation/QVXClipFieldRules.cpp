@@ -84,7 +84,7 @@ void validateSourceCurve(const QVXFadeSourceCurve& curve, const std::string& pat
         return;
     for (std::size_t i = 0; i < curve.rawFields->size(); ++i) {
         if (!isFinite((*curve.rawFields)[i]))
-            failInvalid(indexPath(path + ".rawFields", i), kFiniteReason);
+            failInvalid(elementPath(path + ".rawFields", i), kFiniteReason);
     }
 }
 
@@ -166,7 +166,7 @@ void validateExactGainBreakpoints(const QVXNestedClip& clip, const std::string& 
                            *position == integer[i].pos && exact[i].dB == integer[i].dB &&
                            exact[i].shape == integer[i].shape;
         if (!valid)
-            failInvalid(indexPath(path + ".exactGainBreakpoints", i),
+            failInvalid(elementPath(path + ".exactGainBreakpoints", i),
                         "invalid or conflicting source gain compatibility point");
     }
 }
@@ -216,7 +216,7 @@ void validateClipFields(const QVXNestedClip& clip, const std::string& path) {
     if (clip.clipPan < -1.0 || clip.clipPan > 1.0)
         failInvalid(path + ".clipPan", "must be in -1...1");
     for (std::size_t k = 0; k < clip.fades.size(); ++k)
-        validateFadeFields(clip.fades[k], indexPath(path + ".fades", k));
+        validateFadeFields(clip.fades[k], elementPath(path + ".fades", k));
 }
 
 }  // namespace mavrelund::QVXModelValidation

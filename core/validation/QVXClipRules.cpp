@@ -34,7 +34,7 @@ void validateTrackAlternatives(const QVXTrack& track, const std::string& a,
     for (std::size_t j = 0; j < alternatives.identities.size(); ++j) {
         const std::string& id = alternatives.identities[j].id;
         if (!declaredIDs.insert(TextKey(id)).second) {
-            failInvalid(indexPath(a + ".identities", j) + ".id",
+            failInvalid(elementPath(a + ".identities", j) + ".id",
                         "qvx.alt.duplicate_id: duplicate alternative id '" + id + "' in track '" +
                             track.name + "'");
         }
@@ -43,9 +43,9 @@ void validateTrackAlternatives(const QVXTrack& track, const std::string& a,
     for (std::size_t j = 0; j < alternatives.audio.size(); ++j) {
         const QVXAlternativePayload<QVXNestedClip>& payload = alternatives.audio[j];
         validatePayloadIdentity(payload.identityID, "audio", j, declaredIDs, a);
-        const std::string clipsPath = indexPath(a + ".audio", j) + ".clips";
+        const std::string clipsPath = elementPath(a + ".audio", j) + ".clips";
         for (std::size_t k = 0; k < payload.clips.size(); ++k)
-            validateClipSourceAndTakes(payload.clips[k], indexPath(clipsPath, k), poolFileIDs);
+            validateClipSourceAndTakes(payload.clips[k], elementPath(clipsPath, k), poolFileIDs);
     }
     for (std::size_t j = 0; j < alternatives.midi.size(); ++j)
         validatePayloadIdentity(alternatives.midi[j].identityID, "midi", j, declaredIDs, a);
@@ -84,7 +84,7 @@ void validateClipSourceAndTakes(const QVXNestedClip& clip, const std::string& pa
     std::unordered_set<TextKey> takeIDs;
     for (std::size_t j = 0; j < alternatives.takes.size(); ++j) {
         const QVXTake& take = alternatives.takes[j];
-        const std::string takePath = indexPath(takesPath, j);
+        const std::string takePath = elementPath(takesPath, j);
         if (!takeIDs.insert(TextKey(take.id)).second)
             failInvalid(takePath + ".id", "qvx.take.dup_id: duplicate take id '" + take.id + "'");
         // A take's clip has no takes of its own (refused here), so the source rules are all
@@ -109,8 +109,9 @@ void validatePayloadIdentity(const std::string& identityID, std::string_view kin
                              const std::unordered_set<TextKey>& declaredIDs,
                              const std::string& alternativesPath) {
     if (!declaredIDs.contains(TextKey(identityID))) {
-        failInvalid(indexPath(memberPath(alternativesPath, kindName), payloadIndex) + ".identityID",
-                    danglingPayloadReason(identityID));
+        failInvalid(
+            elementPath(memberPath(alternativesPath, kindName), payloadIndex) + ".identityID",
+            danglingPayloadReason(identityID));
     }
 }
 
@@ -120,7 +121,7 @@ void validateAlternativeVideoPoolReferences(const QVXSession& session,
         const QVXTrack& track = session.tracks[t];
         if (!track.alternatives)
             continue;
-        const std::string videoPath = indexPath("$.session.tracks", t) + ".alternatives.video";
+        const std::string videoPath = elementPath("$.session.tracks", t) + ".alternatives.video";
         for (std::size_t j = 0; j < track.alternatives->video.size(); ++j) {
             const std::vector<QVXVideoClip>& clips = track.alternatives->video[j].clips;
             for (std::size_t k = 0; k < clips.size(); ++k) {
@@ -128,7 +129,7 @@ void validateAlternativeVideoPoolReferences(const QVXSession& session,
                 if (poolID && poolFileIDs.contains(TextKey(*poolID)))
                     continue;
                 const std::string r =
-                    indexPath(indexPath(videoPath, j) + ".clips", k) + ".sourcePoolID";
+                    elementPath(elementPath(videoPath, j) + ".clips", k) + ".sourcePoolID";
                 if (!poolID)
                     failMissing(r);
                 failInvalid(r, "does not resolve to session.poolFiles");
@@ -141,15 +142,15 @@ void validateTrackClipsAndAlternatives(const QVXSession& session,
                                        const PoolFileIdentities& poolFileIDs) {
     for (std::size_t t = 0; t < session.tracks.size(); ++t) {
         const QVXTrack& track = session.tracks[t];
-        const std::string q = indexPath("$.session.tracks", t);
+        const std::string q = elementPath("$.session.tracks", t);
         const std::string clipsPath = q + ".clips";
         for (std::size_t k = 0; k < track.clips.size(); ++k)
-            validateClipSourceAndTakes(track.clips[k], indexPath(clipsPath, k), poolFileIDs);
+            validateClipSourceAndTakes(track.clips[k], elementPath(clipsPath, k), poolFileIDs);
         for (std::size_t p = 0; p < track.playlists.size(); ++p) {
-            const std::string playlistClips = indexPath(q + ".playlists", p) + ".clips";
+            const std::string playlistClips = elementPath(q + ".playlists", p) + ".clips";
             const std::vector<QVXNestedClip>& clips = track.playlists[p].clips;
             for (std::size_t k = 0; k < clips.size(); ++k)
-                validateClipSourceAndTakes(clips[k], indexPath(playlistClips, k), poolFileIDs);
+                validateClipSourceAndTakes(clips[k], elementPath(playlistClips, k), poolFileIDs);
         }
         if (track.alternatives)
             validateTrackAlternatives(track, q + ".alternatives", poolFileIDs);

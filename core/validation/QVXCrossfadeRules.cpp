@@ -43,7 +43,7 @@ std::string render(const Path& path) {
 }
 
 std::string indexStep(std::size_t index) {
-    return indexPath("", index);
+    return elementPath("", index);
 }
 
 // One list of clips still to be examined. A list of one clip that stands alone (a pool
@@ -73,8 +73,9 @@ using CopyTable = std::unordered_map<NativeFadeIdentity, std::optional<std::uint
 void validateFades(const QVXNestedClip& clip, const ClipList& list, std::size_t k,
                    CopyTable& copies) {
     const auto fail = [&](std::size_t m, std::string_view member, std::string reason) {
-        failInvalid(render(list.clipPath(k)) + indexPath(".fades", m) + "." + std::string(member),
-                    std::move(reason));
+        failInvalid(
+            memberPath(elementPath(memberPath(render(list.clipPath(k)), "fades"), m), member),
+            std::move(reason));
     };
     for (std::size_t m = 0; m < clip.fades.size(); ++m) {
         const QVXFade& fade = clip.fades[m];
@@ -114,13 +115,13 @@ void validateCrossfadeOwners(const QVXSession& session) {
         work.push_back({track.clips, extend(q, ".clips"), false});
         for (std::size_t p = 0; p < track.playlists.size(); ++p) {
             work.push_back({track.playlists[p].clips,
-                            extend(q, indexPath(".playlists", p) + ".clips"), false});
+                            extend(q, elementPath(".playlists", p) + ".clips"), false});
         }
         if (!track.alternatives)
             continue;
         for (std::size_t j = 0; j < track.alternatives->audio.size(); ++j) {
             work.push_back({track.alternatives->audio[j].clips,
-                            extend(q, indexPath(".alternatives.audio", j) + ".clips"), false});
+                            extend(q, elementPath(".alternatives.audio", j) + ".clips"), false});
         }
     }
 
@@ -139,7 +140,7 @@ void validateCrossfadeOwners(const QVXSession& session) {
                 const std::vector<QVXTake>& takes = clip.alternatives->takes;
                 for (std::size_t j = 0; j < takes.size(); ++j) {
                     work.push_back({std::span<const QVXNestedClip>(&takes[j].clip.get(), 1),
-                                    extend(c, indexPath(".alternatives.takes", j) + ".clip"),
+                                    extend(c, elementPath(".alternatives.takes", j) + ".clip"),
                                     true});
                 }
             }

@@ -22,7 +22,7 @@ void checkGainLane(const std::optional<std::vector<Point>>& lane, const std::str
         return;
     for (std::size_t i = 0; i < lane->size(); ++i) {
         if (!isGainValue((*lane)[i].dB))
-            failInvalid(indexPath(path, i) + "[1]", kGainReason);
+            failInvalid(elementPath(path, i) + "[1]", kGainReason);
     }
 }
 
@@ -61,7 +61,7 @@ void validateIntegerLane(const std::optional<std::vector<QVXSurroundPan::LanePoi
     for (std::size_t i = 0; i < lane->size(); ++i) {
         const std::int64_t value = (*lane)[i].value;
         if (value < lower || value > upper)
-            failInvalid(indexPath(path + "." + std::string(name), i) + "[1]",
+            failInvalid(elementPath(elementPath(memberPath(path, name), i), 1),
                         "must be in " + std::to_string(lower) + "..." + std::to_string(upper));
     }
 }
@@ -73,7 +73,7 @@ void validatePanLane(const std::optional<std::vector<QVXPanPoint>>& lane, std::s
     for (std::size_t i = 0; i < lane->size(); ++i) {
         const std::int64_t pan = (*lane)[i].pan;
         if (pan < -100 || pan > 100)
-            failInvalid(indexPath(path + "." + std::string(name), i) + "[1]",
+            failInvalid(elementPath(elementPath(memberPath(path, name), i), 1),
                         "must be in -100...100");
     }
 }

@@ -82,7 +82,7 @@ void validateSteinbergSource(const QVXInsert& insert, const std::string& n) {
     std::unordered_set<std::uint32_t> parameterIDs;
     for (std::size_t k = 0; k < source.automation.size(); ++k) {
         const QVXSteinbergInsertSource::AutomationLane& lane = source.automation[k];
-        const std::string a = indexPath(s + ".automation", k);
+        const std::string a = elementPath(s + ".automation", k);
         if (!parameterIDs.insert(lane.parameterID).second ||
             lane.parameterID > largestAutomationParameterID ||
             !isValidAutomationBasisPrefix(lane.basisPrefix, lane.timeDomain) ||
@@ -98,7 +98,7 @@ void validateParams(const QVXInsert& insert, const std::string& n) {
     std::unordered_set<std::int64_t> indices;
     for (std::size_t f = 0; f < insert.params.size(); ++f) {
         const QVXInsertParam& param = insert.params[f];
-        const std::string p = indexPath(n + ".params", f);
+        const std::string p = elementPath(n + ".params", f);
         if (!indices.insert(param.index).second)
             failInvalid(p + ".index",
                         "duplicate insert parameter index " + std::to_string(param.index));
@@ -211,7 +211,7 @@ void validateInsertChain(const std::vector<QVXInsert>& inserts,
     bool anySteinberg = false;
     for (std::size_t i = 0; i < inserts.size(); ++i) {
         const QVXInsert& insert = inserts[i];
-        const std::string n = indexPath(chainPath, i);
+        const std::string n = elementPath(chainPath, i);
         validateDeclaredChannels(insert, n);
         if (!slots.insert(insert.slot).second)
             failInvalid(n + ".slot", "duplicate insert slot " + std::to_string(insert.slot));
@@ -251,7 +251,7 @@ void validateUnresolvedInsertOwner(const QVXTrack& track, const std::string& tra
     if (roster.size() != rackPositions)
         failInvalid(u + ".positionRoster", "must contain the proven 16-slot roster");
     for (std::size_t k = 0; k < roster.size(); ++k) {
-        const std::string e = indexPath(u + ".positionRoster", k);
+        const std::string e = elementPath(u + ".positionRoster", k);
         if (roster[k].index != static_cast<std::int64_t>(k))
             failInvalid(e + ".index", "must equal its slot position");
         if (roster[k].state && !isZeroOrOne(*roster[k].state))

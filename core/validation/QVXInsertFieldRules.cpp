@@ -107,9 +107,9 @@ void validateParam(const QVXInsertParam& param, const std::string& path) {
     for (std::size_t i = 0; i < param.lane->size(); ++i) {
         const double value = (*param.lane)[i].value;
         if (!isFinite(value))
-            failInvalid(indexPath(path + ".lane", i) + "[1]", "must be finite");
+            failInvalid(elementPath(path + ".lane", i) + "[1]", "must be finite");
         if (value < 0.0 || value > 1.0)
-            failInvalid(indexPath(path + ".lane", i) + "[1]", "must be in 0...1");
+            failInvalid(elementPath(path + ".lane", i) + "[1]", "must be in 0...1");
     }
 }
 
@@ -151,7 +151,7 @@ void validateInsertFields(const QVXInsert& insert, const std::string& path, bool
         failInvalid(path + ".ptxSourceObservationIssue",
                     "conflicts with the PTX source observation");
     for (std::size_t k = 0; k < insert.params.size(); ++k)
-        validateParam(insert.params[k], indexPath(path + ".params", k));
+        validateParam(insert.params[k], elementPath(path + ".params", k));
 }
 
 }  // namespace mavrelund::QVXModelValidation

@@ -1,37 +1,33 @@
 #include "core/validation/QVXModelValidation.hpp"
 
 #include "core/validation/QVXValidationSupport.hpp"
+#include "platform/CheckedArithmetic.hpp"
 
 namespace mavrelund::QVXModelValidation {
 namespace {
 
 const std::string negativeReason = "must not be negative";
 
-bool sumOverflows(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    return __builtin_add_overflow(a, b, &sum);
-}
-
 void validateNotes(const QVXMIDISource& source, const std::string& m) {
     std::size_t withSamples = 0;
     for (std::size_t k = 0; k < source.notes.size(); ++k) {
         const QVXMIDINote& note = source.notes[k];
-        const std::string n = indexPath(m + ".notes", k);
+        const std::string n = elementPath(m + ".notes", k);
         if (note.startTick < 0)
             failInvalid(n + "[0]", negativeReason);
         if (note.durTick < 0)
             failInvalid(n + "[2]", negativeReason);
-        if (sumOverflows(note.startTick, note.durTick))
+        if (!checkedAdd(note.startTick, note.durTick))
             failInvalid(n, "note end exceeds the supported integer range");
         if (note.startSamples.has_value() != note.durationSamples.has_value())
             failInvalid(n, "startSamples and durationSamples must be present together");
-        const std::string samples = indexPath(m + ".noteSamples", k);
+        const std::string samples = elementPath(m + ".noteSamples", k);
         if (note.startSamples && *note.startSamples < 0)
             failInvalid(samples + "[0]", negativeReason);
         if (note.durationSamples && *note.durationSamples < 0)
             failInvalid(samples + "[1]", negativeReason);
         if (note.startSamples && note.durationSamples) {
-            if (sumOverflows(*note.startSamples, *note.durationSamples))
+            if (!checkedAdd(*note.startSamples, *note.durationSamples))
                 failInvalid(samples, "sample note end exceeds the supported integer range");
             ++withSamples;
         }
@@ -45,20 +41,20 @@ void validateNotes(const QVXMIDISource& source, const std::string& m) {
 void validateControllers(const QVXMIDISource& source, const std::string& m) {
     for (std::size_t c = 0; c < source.controllers.size(); ++c) {
         const QVXMIDIController& controller = source.controllers[c];
-        const std::string x = indexPath(m + ".controllers", c);
+        const std::string x = elementPath(m + ".controllers", c);
         if (controller.breakpointSamples &&
             controller.breakpointSamples->size() != controller.breakpoints.size()) {
             failInvalid(x + ".breakpoints", "sample positions must match breakpoint count");
         }
         for (std::size_t b = 0; b < controller.breakpoints.size(); ++b) {
             if (controller.breakpoints[b].tick < 0)
-                failInvalid(indexPath(x + ".breakpoints", b) + "[0]", negativeReason);
+                failInvalid(elementPath(x + ".breakpoints", b) + "[0]", negativeReason);
         }
         if (!controller.breakpointSamples)
             continue;
         for (std::size_t s = 0; s < controller.breakpointSamples->size(); ++s) {
             if ((*controller.breakpointSamples)[s] < 0)
-                failInvalid(indexPath(x + ".breakpointSamples", s), negativeReason);
+                failInvalid(elementPath(x + ".breakpointSamples", s), negativeReason);
         }
     }
 }
@@ -66,7 +62,7 @@ void validateControllers(const QVXMIDISource& source, const std::string& m) {
 void validateSysEx(const QVXMIDISource& source, const std::string& m) {
     for (std::size_t i = 0; i < source.sysex.size(); ++i) {
         const QVXMIDISysEx& message = source.sysex[i];
-        const std::string y = indexPath(m + ".sysex", i);
+        const std::string y = elementPath(m + ".sysex", i);
         if (message.tick < 0)
             failInvalid(y + ".tick", negativeReason);
         if (message.positionSamples && *message.positionSamples < 0)
@@ -80,7 +76,7 @@ MIDISourceIndex validateMIDISources(const QVXSession& session) {
     MIDISourceIndex index;
     for (std::size_t i = 0; i < session.midiSources.size(); ++i) {
         const QVXMIDISource& source = session.midiSources[i];
-        const std::string m = indexPath("$.session.midiSources", i);
+        const std::string m = elementPath("$.session.midiSources", i);
         if (source.id.empty())
             failInvalid(m + ".id", "source ID must not be empty");
         if (!index.emplace(TextKey(source.id), i).second)
@@ -112,25 +108,26 @@ void validateMIDIClipWindow(const QVXMIDIClip& clip, const std::string& p,
     if (clip.lengthSamples && *clip.lengthSamples < 0)
         failInvalid(p + ".lengthSamples", negativeReason);
 
-    std::int64_t tickEnd = 0;
-    if (__builtin_add_overflow(clip.sourceOffsetTick, clip.lengthTick, &tickEnd))
+    const std::optional<std::int64_t> tickEnd = checkedAdd(clip.sourceOffsetTick, clip.lengthTick);
+    if (!tickEnd)
         failInvalid(p, "MIDI source window exceeds the supported integer range");
-    if (!clip.loop && source.lengthTick && *source.lengthTick < tickEnd)
+    if (!clip.loop && source.lengthTick && *source.lengthTick < *tickEnd)
         failInvalid(p, "source window exceeds MIDI source length");
 
     if (!clip.sourceOffsetSamples || !clip.lengthSamples)
         return;
-    std::int64_t sampleEnd = 0;
-    if (__builtin_add_overflow(*clip.sourceOffsetSamples, *clip.lengthSamples, &sampleEnd))
+    const std::optional<std::int64_t> sampleEnd =
+        checkedAdd(*clip.sourceOffsetSamples, *clip.lengthSamples);
+    if (!sampleEnd)
         failInvalid(p, "sample source window exceeds the supported integer range");
-    if (!clip.loop && source.lengthSamples && *source.lengthSamples < sampleEnd)
+    if (!clip.loop && source.lengthSamples && *source.lengthSamples < *sampleEnd)
         failInvalid(p, "sample source window exceeds MIDI source length");
 }
 
 void validateMIDIClipWindows(const std::vector<QVXMIDIClip>& clips, const std::string& basePath,
                              const MIDISourceIndex& sourceIndex, const QVXSession& session) {
     for (std::size_t k = 0; k < clips.size(); ++k)
-        validateMIDIClipWindow(clips[k], indexPath(basePath, k), sourceIndex, session);
+        validateMIDIClipWindow(clips[k], elementPath(basePath, k), sourceIndex, session);
 }
 
 }  // namespace mavrelund::QVXModelValidation

@@ -19,7 +19,7 @@ void validateGroups(const QVXSession& session, const TrackIndex& trackIndex) {
     std::unordered_set<TextKey> groupIDs;
     for (std::size_t i = 0; i < session.groups.size(); ++i) {
         const QVXGroup& group = session.groups[i];
-        const std::string g = indexPath(groupsPath, i);
+        const std::string g = elementPath(groupsPath, i);
         if (group.id && (group.id->empty() || !groupIDs.insert(TextKey(*group.id)).second))
             failInvalid(g + ".id", "empty or duplicate group identity");
 
@@ -27,7 +27,7 @@ void validateGroups(const QVXSession& session, const TrackIndex& trackIndex) {
         for (std::size_t j = 0; j < group.members.size(); ++j) {
             const auto found = trackIndex.find(TextKey(group.members[j].trackID));
             if (found == trackIndex.end() || !memberTracks.insert(found->second).second) {
-                failInvalid(indexPath(g + ".members", j) + ".trackID",
+                failInvalid(elementPath(g + ".members", j) + ".trackID",
                             "missing or repeated group member identity");
             }
         }
@@ -54,7 +54,7 @@ PoolFileIdentities validatePoolFileIdentities(const QVXSession& session) {
         const std::optional<std::string>& id = session.poolFiles[i].id;
         if (!id)
             continue;
-        const std::string path = indexPath("$.session.poolFiles", i) + ".id";
+        const std::string path = elementPath("$.session.poolFiles", i) + ".id";
         if (Text::isBlank(*id))
             failInvalid(path, "must not be empty");
         if (!identities.insert(TextKey(*id)).second)
@@ -67,7 +67,7 @@ void validateVideoClipPoolReferences(const QVXSession& session,
                                      const PoolFileIdentities& poolFileIDs) {
     for (std::size_t i = 0; i < session.videoClips.size(); ++i) {
         const std::optional<std::string>& poolID = session.videoClips[i].sourcePoolID;
-        const std::string path = indexPath("$.session.videoClips", i) + ".sourcePoolID";
+        const std::string path = elementPath("$.session.videoClips", i) + ".sourcePoolID";
         if (!poolID)
             failMissing(path);
         if (Text::isBlank(*poolID))
@@ -81,7 +81,7 @@ void validatePoolClips(const QVXSession& session, const PoolFileIdentities& pool
     std::unordered_set<TextKey> poolClipIDs;
     for (std::size_t i = 0; i < session.poolClips.size(); ++i) {
         const QVXPoolClip& poolClip = session.poolClips[i];
-        const std::string p = indexPath("$.session.poolClips", i);
+        const std::string p = elementPath("$.session.poolClips", i);
         if (poolClip.id.empty() || !poolClipIDs.insert(TextKey(poolClip.id)).second)
             failInvalid(p + ".id", "must be non-empty and unique within session.poolClips");
         if (!poolClip.midi) {
@@ -100,14 +100,14 @@ void validatePerTrack(const QVXSession& session, const TrackIndex& trackIndex,
     InsertSlotCache insertSlots;
     for (std::size_t t = 0; t < session.tracks.size(); ++t) {
         const QVXTrack& track = session.tracks[t];
-        const std::string q = indexPath(tracksPath, t);
+        const std::string q = elementPath(tracksPath, t);
         validateSurroundSlotOwners(track, q);
         validateOutputConnections(track, q);
         validateTrackRouting(session, t, q, busIndex, busOwners);
         validateInsertChain(track.inserts, track.steinbergInsertRack, q + ".inserts");
         validateUnresolvedInsertOwner(track, q);
         for (std::size_t k = 0; k < track.surroundPan.size(); ++k) {
-            validateSurroundProvenance(track.surroundPan[k], indexPath(q + ".surroundPan", k));
+            validateSurroundProvenance(track.surroundPan[k], elementPath(q + ".surroundPan", k));
         }
         validateTrackSends(session, t, q, trackIndex, insertSlots);
 
@@ -115,14 +115,14 @@ void validatePerTrack(const QVXSession& session, const TrackIndex& trackIndex,
         if (track.alternatives) {
             for (std::size_t j = 0; j < track.alternatives->midi.size(); ++j) {
                 validateMIDIClipWindows(track.alternatives->midi[j].clips,
-                                        indexPath(q + ".alternatives.midi", j) + ".clips",
+                                        elementPath(q + ".alternatives.midi", j) + ".clips",
                                         midiSourceIndex, session);
             }
         }
         for (std::size_t j = 0; j < track.midiPlaylists.size(); ++j) {
             validateMIDIClipWindows(track.midiPlaylists[j].clips,
-                                    indexPath(q + ".midiPlaylists", j) + ".clips", midiSourceIndex,
-                                    session);
+                                    elementPath(q + ".midiPlaylists", j) + ".clips",
+                                    midiSourceIndex, session);
         }
     }
 }
@@ -149,7 +149,7 @@ bool containsNonPrintableASCII(std::string_view text) {
 void validateVideoClipOwners(const QVXSession& session, const TrackIndex& trackIndex) {
     for (std::size_t i = 0; i < session.videoClips.size(); ++i) {
         if (!contains(trackIndex, session.videoClips[i].trackID)) {
-            failInvalid(indexPath("$.session.videoClips", i) + ".trackID",
+            failInvalid(elementPath("$.session.videoClips", i) + ".trackID",
                         "does not resolve to a session track owner");
         }
     }
@@ -162,9 +162,10 @@ void validateVideoClipOwners(const QVXSession& session, const TrackIndex& trackI
             for (std::size_t k = 0; k < clips.size(); ++k) {
                 if (!sameText(clips[k].trackID, track.id)) {
                     failInvalid(
-                        indexPath(indexPath(indexPath(tracksPath, t) + ".alternatives.video", j) +
-                                      ".clips",
-                                  k) +
+                        elementPath(
+                            elementPath(elementPath(tracksPath, t) + ".alternatives.video", j) +
+                                ".clips",
+                            k) +
                             ".trackID",
                         "does not match its containing track owner");
                 }
@@ -177,7 +178,7 @@ void validateInsertDiagnosticOwners(const QVXSession& session, const TrackIndex&
     for (std::size_t i = 0; i < session.sourceInsertReadDiagnostics.size(); ++i) {
         const std::optional<std::string>& trackID = session.sourceInsertReadDiagnostics[i].trackID;
         if (trackID && !contains(trackIndex, *trackID)) {
-            failInvalid(indexPath("$.session.sourceInsertReadDiagnostics", i) + ".trackID",
+            failInvalid(elementPath("$.session.sourceInsertReadDiagnostics", i) + ".trackID",
                         "does not resolve to a session track owner");
         }
     }
@@ -215,7 +216,7 @@ void validate(const QVXSession& session) {
     for (std::size_t i = 0; i < session.poolClips.size(); ++i) {
         if (session.poolClips[i].midi) {
             validateMIDIClipWindow(*session.poolClips[i].midi,
-                                   indexPath("$.session.poolClips", i) + ".midi", midiSourceIndex,
+                                   elementPath("$.session.poolClips", i) + ".midi", midiSourceIndex,
                                    session);
         }
     }

@@ -3,6 +3,7 @@
 #include "core/validation/QVXModelValidation.hpp"
 #include "core/validation/QVXValidationSupport.hpp"
 
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/text/TextKey.hpp"
 
 #include <cmath>
@@ -35,9 +36,8 @@ bool isValidChannelCopy(const QVXTrack& track) {
     const QVXMainChannelCopy& copy = *track.mainChannelCopy;
     if (!track.mainOutputPool || copy.sourceStart < 0 || copy.sourceWidth < 0)
         return false;
-    std::int64_t end = 0;
-    if (__builtin_add_overflow(copy.sourceStart, copy.sourceWidth, &end) ||
-        end > track.mainOutputPool->channels)
+    const std::optional<std::int64_t> end = checkedAdd(copy.sourceStart, copy.sourceWidth);
+    if (!end || *end > track.mainOutputPool->channels)
         return false;
     if (copy.destinationChannels) {
         const auto& destinations = *copy.destinationChannels;
@@ -97,14 +97,14 @@ void validateKnotLane(const std::optional<std::vector<QVXFlatPanCurvePoint>>& la
                       const std::string& path) {
     if (!lane)
         return;
-    const std::string lanePath = path + "." + std::string(name);
+    const std::string lanePath = memberPath(path, name);
     for (std::size_t i = 0; i < lane->size(); ++i) {
         const QVXFlatPanCurvePoint& knot = (*lane)[i];
         if (knot.position < 0 || !isFinite(knot.value))
-            failInvalid(indexPath(lanePath, i),
+            failInvalid(elementPath(lanePath, i),
                         "requires finite source values and nonnegative sample positions");
         if (law == QVXFlatPanSourceState::Law::ptKnotClamp && !isNativeIntegerKnot(knot))
-            failInvalid(indexPath(lanePath, i), "requires signed native PT integer knots");
+            failInvalid(elementPath(lanePath, i), "requires signed native PT integer knots");
     }
     if (law != QVXFlatPanSourceState::Law::saturateRaw)
         return;
@@ -131,7 +131,7 @@ void validateOutputConnections(const QVXTrack& track, const std::string& path) {
         failInvalid(path + ".outputEdges", "at most one output connection may be main");
     for (std::size_t i = 0; i < track.outputEdges.size(); ++i) {
         if (!isValidEdge(track.outputEdges[i]))
-            failInvalid(indexPath(path + ".outputEdges", i),
+            failInvalid(elementPath(path + ".outputEdges", i),
                         "invalid output connection state or channel range");
     }
 }

@@ -3,6 +3,8 @@
 #include "core/validation/QVXTrackTree.hpp"
 #include "core/validation/QVXValidationSupport.hpp"
 
+#include "platform/CheckedArithmetic.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,7 +52,7 @@ void validateSessionScalars(const QVXSession& session) {
         const auto& mode = *session.rppDefaultPitchMode;
         for (std::size_t i = 0; i < mode.size(); ++i) {
             if (!isFinite(mode[i]))
-                failInvalid(indexPath("$.session.rppDefaultPitchMode", i), kFiniteReason);
+                failInvalid(elementPath("$.session.rppDefaultPitchMode", i), kFiniteReason);
         }
     }
     if (session.bitDepth)
@@ -87,7 +89,7 @@ void validateSessionScalars(const QVXSession& session) {
 void validateTimeline(const QVXSession& session) {
     for (std::size_t i = 0; i < session.tempoMap.size(); ++i) {
         const QVXTempoPoint& point = session.tempoMap[i];
-        const std::string path = indexPath("$.session.tempoMap", i);
+        const std::string path = elementPath("$.session.tempoMap", i);
         if (point.tick < 0)
             failInvalid(path + ".tick", kNotNegativeReason);
         if (!isFinite(point.bpm))
@@ -97,7 +99,7 @@ void validateTimeline(const QVXSession& session) {
     }
     for (std::size_t i = 0; i < session.meterMap.size(); ++i) {
         const QVXMeterPoint& point = session.meterMap[i];
-        const std::string path = indexPath("$.session.meterMap", i);
+        const std::string path = elementPath("$.session.meterMap", i);
         if (point.tick < 0)
             failInvalid(path + ".tick", kNotNegativeReason);
         requirePositive(point.bar, path + ".bar");
@@ -118,16 +120,16 @@ void validateHardwarePath(const QVXHardwarePath& hardwarePath, const std::string
             const QVXHardwarePort& port = ports[j];
             if (port.state == State::connected) {
                 if (!isNonEmpty(port.deviceID) || !isNonEmpty(port.portName))
-                    failInvalid(indexPath(path + ".ports", j),
+                    failInvalid(elementPath(path + ".ports", j),
                                 "connected port requires exact nonempty identity and name");
             } else if (port.deviceID || port.portName) {
-                failInvalid(indexPath(path + ".ports", j),
+                failInvalid(elementPath(path + ".ports", j),
                             "unknown/disconnected port cannot declare a connected identity");
             }
         }
     }
     for (std::size_t j = 0; j < hardwarePath.channels.size(); ++j)
-        requirePositive(hardwarePath.channels[j], indexPath(path + ".channels", j));
+        requirePositive(hardwarePath.channels[j], elementPath(path + ".channels", j));
 }
 
 }  // namespace
@@ -141,7 +143,7 @@ void validateBusFields(const QVXBus& bus, const std::string& path) {
         failInvalid(path + ".channels", kNotNegativeReason);
     requireNotNegative(bus.hwPathIndex, path + ".hwPathIndex");
     for (std::size_t j = 0; j < bus.deviceSlots.size(); ++j)
-        requirePositive(bus.deviceSlots[j], indexPath(path + ".deviceSlots", j));
+        requirePositive(bus.deviceSlots[j], elementPath(path + ".deviceSlots", j));
 }
 
 void validatePoolFileFields(const QVXPoolFile& file, const std::string& path) {
@@ -177,9 +179,9 @@ void validateVideoClipFields(const QVXVideoClip& clip, const std::string& path) 
     requireNotNegative(clip.durationFrames, path + ".durationFrames");
     requireNotNegative(clip.durationSamples, path + ".durationSamples");
     const auto requireEndFits = [&](std::int64_t start, std::int64_t duration, const char* member) {
-        std::int64_t end = 0;
-        if (__builtin_add_overflow(start, duration, &end))
-            failInvalid(path + "." + member, "end position exceeds the supported integer range");
+        if (!checkedAdd(start, duration))
+            failInvalid(memberPath(path, member),
+                        "end position exceeds the supported integer range");
     };
     requireEndFits(clip.timelineStartFrames, clip.durationFrames, "timelineStartFrames");
     requireEndFits(clip.timelineStartSamples, clip.durationSamples, "timelineStartSamples");
@@ -191,23 +193,23 @@ void validateSessionFields(const QVXSession& session) {
     validateSessionScalars(session);
     validateTimeline(session);
     for (std::size_t i = 0; i < session.masterInserts.size(); ++i)
-        validateInsertFields(session.masterInserts[i], indexPath("$.session.masterInserts", i),
+        validateInsertFields(session.masterInserts[i], elementPath("$.session.masterInserts", i),
                              false);
     for (std::size_t i = 0; i < session.buses.size(); ++i)
-        validateBusFields(session.buses[i], indexPath("$.session.buses", i));
+        validateBusFields(session.buses[i], elementPath("$.session.buses", i));
     for (std::size_t i = 0; i < session.poolFiles.size(); ++i)
-        validatePoolFileFields(session.poolFiles[i], indexPath("$.session.poolFiles", i));
+        validatePoolFileFields(session.poolFiles[i], elementPath("$.session.poolFiles", i));
     for (std::size_t i = 0; i < session.poolClips.size(); ++i)
         validateClipFields(session.poolClips[i].clip,
-                           indexPath("$.session.poolClips", i) + ".clip");
+                           elementPath("$.session.poolClips", i) + ".clip");
     for (std::size_t i = 0; i < session.markers.size(); ++i)
-        validateMarkerFields(session.markers[i], indexPath("$.session.markers", i));
+        validateMarkerFields(session.markers[i], elementPath("$.session.markers", i));
     for (std::size_t i = 0; i < session.hardwarePaths.size(); ++i)
-        validateHardwarePath(session.hardwarePaths[i], indexPath("$.session.hardwarePaths", i));
+        validateHardwarePath(session.hardwarePaths[i], elementPath("$.session.hardwarePaths", i));
     for (std::size_t i = 0; i < session.videoClips.size(); ++i)
-        validateVideoClipFields(session.videoClips[i], indexPath("$.session.videoClips", i));
+        validateVideoClipFields(session.videoClips[i], elementPath("$.session.videoClips", i));
     for (std::size_t i = 0; i < session.tracks.size(); ++i)
-        validateTrackFields(session.tracks[i], indexPath("$.session.tracks", i));
+        validateTrackFields(session.tracks[i], elementPath("$.session.tracks", i));
 }
 
 void validateForEncoding(const QVXSession& session) {

@@ -55,7 +55,7 @@ void validateSourceState(const QVXSurroundSourceState& state, bool isStereo,
                     "must contain each applicable owner side exactly once");
     for (std::size_t i = 0; i < state.owners.size(); ++i) {
         const auto& lanes = state.owners[i].lanes;
-        const std::string ownerPath = indexPath(path + ".sourceState.owners", i);
+        const std::string ownerPath = elementPath(path + ".sourceState.owners", i);
         bool ordered = lanes.size() == static_cast<std::size_t>(kSourceLaneCount);
         for (std::size_t j = 0; ordered && j < lanes.size(); ++j)
             ordered = lanes[j].index == static_cast<std::int64_t>(j);
@@ -67,11 +67,11 @@ void validateSourceState(const QVXSurroundSourceState& state, bool isStereo,
                 const QVXSurroundSourcePoint& point = points[k];
                 if (point.position < 0 || point.position > 4294967295LL)
                     failInvalid(
-                        indexPath(indexPath(ownerPath + ".lanes", j) + ".points", k) + "[0]",
+                        elementPath(elementPath(ownerPath + ".lanes", j) + ".points", k) + "[0]",
                         "must fit unsigned 32-bit sample position");
                 if (point.value < -32768 || point.value > 32767)
                     failInvalid(
-                        indexPath(indexPath(ownerPath + ".lanes", j) + ".points", k) + "[1]",
+                        elementPath(elementPath(ownerPath + ".lanes", j) + ".points", k) + "[1]",
                         "must fit signed 16-bit source value");
             }
         }
@@ -89,7 +89,7 @@ void validateSurroundSlotOwners(const QVXTrack& track, const std::string& path) 
         if (!slot)
             continue;
         if (!owned.insert(*slot).second)
-            failInvalid(indexPath(path + ".surroundPan", i) + ".sourceFXSlot",
+            failInvalid(elementPath(path + ".surroundPan", i) + ".sourceFXSlot",
                         "FX slot " + std::to_string(*slot) +
                             " is already owned by another insert or panner");
     }

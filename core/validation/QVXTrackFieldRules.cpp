@@ -85,7 +85,7 @@ void validateTrackFields(const QVXTrack& track, const std::string& path) {
         for (std::size_t k = 0; k < track.midiVolume->size(); ++k) {
             const double value = (*track.midiVolume)[k].value;
             if (!(value >= -1.0 && value <= 127.0))
-                failInvalid(indexPath(path + ".midiVolume", k) + "[1]", "must be in -1...127");
+                failInvalid(elementPath(path + ".midiVolume", k) + "[1]", "must be in -1...127");
         }
     }
     if (track.midiVolumeStatic) {
@@ -117,19 +117,19 @@ void validateTrackFields(const QVXTrack& track, const std::string& path) {
     if (track.activePlaylistIndex && *track.activePlaylistIndex < 0)
         failInvalid(path + ".activePlaylistIndex", "must not be negative");
     for (std::size_t k = 0; k < track.inserts.size(); ++k)
-        validateInsertFields(track.inserts[k], indexPath(path + ".inserts", k), false);
+        validateInsertFields(track.inserts[k], elementPath(path + ".inserts", k), false);
     for (std::size_t k = 0; k < track.clips.size(); ++k)
-        validateClipFields(track.clips[k], indexPath(path + ".clips", k));
+        validateClipFields(track.clips[k], elementPath(path + ".clips", k));
     for (std::size_t p = 0; p < track.playlists.size(); ++p) {
-        const std::string playlistPath = indexPath(path + ".playlists", p) + ".clips";
+        const std::string playlistPath = elementPath(path + ".playlists", p) + ".clips";
         const auto& clips = track.playlists[p].clips;
         for (std::size_t k = 0; k < clips.size(); ++k)
-            validateClipFields(clips[k], indexPath(playlistPath, k));
+            validateClipFields(clips[k], elementPath(playlistPath, k));
     }
     for (std::size_t k = 0; k < track.sends.size(); ++k)
-        validateSendFields(track.sends[k], indexPath(path + ".sends", k));
+        validateSendFields(track.sends[k], elementPath(path + ".sends", k));
     for (std::size_t k = 0; k < track.surroundPan.size(); ++k)
-        validateSurroundPanFields(track.surroundPan[k], indexPath(path + ".surroundPan", k));
+        validateSurroundPanFields(track.surroundPan[k], elementPath(path + ".surroundPan", k));
 }
 
 }  // namespace mavrelund::QVXModelValidation

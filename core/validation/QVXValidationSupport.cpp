@@ -1,5 +1,6 @@
 #include "core/validation/QVXValidationSupport.hpp"
 
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/text/Text.hpp"
 
 #include <limits>
@@ -8,21 +9,6 @@
 
 namespace mavrelund::QVXModelValidation {
 namespace {}  // namespace
-
-std::string indexPath(std::string_view base, std::size_t index) {
-    std::string path(base);
-    path += '[';
-    path += std::to_string(index);
-    path += ']';
-    return path;
-}
-
-std::string memberPath(std::string_view base, std::string_view key) {
-    std::string path(base);
-    path += '.';
-    path += key;
-    return path;
-}
 
 void failInvalid(std::string path, std::string reason) {
     throw QVXError::invalidValue(std::move(path), std::move(reason));
@@ -43,10 +29,14 @@ bool isCanonicalPositiveUInt64(std::string_view text) {
     for (const char c : text) {
         if (c < '0' || c > '9')
             return false;
-        if (__builtin_mul_overflow(value, std::uint64_t{10}, &value) ||
-            __builtin_add_overflow(value, static_cast<std::uint64_t>(c - '0'), &value)) {
+        const std::optional<std::uint64_t> shifted = checkedMul(value, std::uint64_t{10});
+        if (!shifted)
             return false;
-        }
+        const std::optional<std::uint64_t> next =
+            checkedAdd(*shifted, static_cast<std::uint64_t>(c - '0'));
+        if (!next)
+            return false;
+        value = *next;
     }
     return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-// What the rule files of the model validation share and nobody else needs: JSON path
-// steps, the throw helpers, text tests and the phases the frame runs from other files.
+// What the rule files of the model validation share and nobody else needs: the throw
+// helpers, text tests and the phases the frame runs from other files. The JSON path steps
+// come with platform/json/JSONPath.hpp.
 
 #include "core/model/QVXError.hpp"
 #include "core/validation/QVXModelValidation.hpp"
+#include "platform/json/JSONPath.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +15,6 @@
 #include <unordered_map>
 
 namespace mavrelund::QVXModelValidation {
-
-// ---- JSON path steps -------------------------------------------------------------------
-
-// `base` + "[" + index + "]".
-std::string indexPath(std::string_view base, std::size_t index);
-// `base` + "." + key.
-std::string memberPath(std::string_view base, std::string_view key);
 
 // ---- Problems --------------------------------------------------------------------------
 

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/json/UTF8Validation.hpp"
 
 namespace mavrelund {
@@ -58,11 +60,11 @@ class OutputBuffer {
     void grow(std::size_t count) {
         const std::size_t used = static_cast<std::size_t>(cursor_ - storage_.get());
         const std::size_t capacity = static_cast<std::size_t>(end_ - storage_.get());
-        std::size_t wanted = 0;
-        if (__builtin_add_overflow(used, count, &wanted))
+        const std::optional<std::size_t> wanted = checkedAdd(used, count);
+        if (!wanted)
             throw std::bad_alloc();
         const std::size_t newCapacity =
-            std::max(wanted, capacity <= SIZE_MAX / 2 ? capacity * 2 : SIZE_MAX);
+            std::max(*wanted, capacity <= SIZE_MAX / 2 ? capacity * 2 : SIZE_MAX);
         char* grown = static_cast<char*>(std::realloc(storage_.get(), newCapacity));
         if (grown == nullptr)
             throw std::bad_alloc();

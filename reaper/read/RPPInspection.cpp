@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/json/JSONPath.hpp"
 #include "platform/text/Text.hpp"
 #include "reaper/read/ContainerBReader.hpp"
 
@@ -69,7 +70,7 @@ void decode(const JSONValue& json, const std::string& path, T& out) {
             fail(Case::notAnObject, path);
         forEachField(out, [&](std::string_view label, auto& field) {
             using Field = std::remove_cvref_t<decltype(field)>;
-            const std::string fieldPath = path + "." + std::string(label);
+            const std::string fieldPath = memberPath(path, label);
             const JSONValue* member = object->find(label);
             if constexpr (IsOptional<Field>::value) {
                 if (member == nullptr) {
@@ -92,7 +93,7 @@ void decode(const JSONValue& json, const std::string& path, T& out) {
         out.clear();
         out.reserve(array->size());
         for (std::size_t i = 0; i < array->size(); ++i) {
-            decode((*array)[i], path + "[" + std::to_string(i) + "]", out.emplace_back());
+            decode((*array)[i], elementPath(path, i), out.emplace_back());
         }
     } else if constexpr (std::is_same_v<T, std::string>) {
         const std::string* text = json.getString();

@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/CheckedArithmetic.hpp"
 #include "platform/text/Base64.hpp"
 #include "reaper/read/RPPBlockWalker.hpp"
 #include "reaper/read/RPPTokenizer.hpp"
@@ -83,10 +85,10 @@ class MIDISourceReader {
             return;
         // A tick beyond the 64-bit range can only come from a damaged source: the line is
         // passed over like one that does not convert, and the events before it stay.
-        std::int64_t tick = 0;
-        if (__builtin_add_overflow(tick_, *delta, &tick))
+        const std::optional<std::int64_t> tick = checkedAdd(tick_, *delta);
+        if (!tick)
             return;
-        tick_ = tick;
+        tick_ = *tick;
         const std::int64_t channel = *status & 15;
         const std::int64_t type = *status >> 4;
         if (type == 9 && *d2 > 0) {
@@ -103,9 +105,8 @@ class MIDISourceReader {
         if (open == openNotes_.end())
             return;
         for (const OpenNote& note : open->second) {
-            std::int64_t length = 0;
-            if (__builtin_sub_overflow(tick_, note.start, &length))
-                length = std::numeric_limits<std::int64_t>::max();
+            const std::int64_t length =
+                checkedSub(tick_, note.start).value_or(std::numeric_limits<std::int64_t>::max());
             result_.notes.push_back({note.start, std::max<std::int64_t>(length, 1), pitch,
                                      note.velocity, channel, note.muted});
         }
@@ -141,14 +142,15 @@ class MIDISourceReader {
             default: {
                 // Pitch bend: 14 bits, centred on 0. Data far outside a byte could leave the
                 // 64-bit range; such an event is passed over.
-                std::int64_t high = 0;
-                std::int64_t value = 0;
-                if (__builtin_mul_overflow(d2, std::int64_t{128}, &high) ||
-                    __builtin_sub_overflow(high | d1, std::int64_t{8192}, &value)) {
+                const std::optional<std::int64_t> high = checkedMul(d2, std::int64_t{128});
+                if (!high)
                     return;
-                }
+                const std::optional<std::int64_t> value =
+                    checkedSub(*high | d1, std::int64_t{8192});
+                if (!value)
+                    return;
                 record.kind = 1;
-                record.value = value;
+                record.value = *value;
                 break;
             }
         }
@@ -160,9 +162,10 @@ class MIDISourceReader {
         bool goodDelta = false;
         if (tokens_.size() >= 2) {
             const auto delta = integerValue(tokens_[1]);
-            std::int64_t tick = 0;
-            if (delta && *delta >= 0 && !__builtin_add_overflow(tick_, *delta, &tick)) {
-                tick_ = tick;
+            const std::optional<std::int64_t> tick =
+                delta && *delta >= 0 ? checkedAdd(tick_, *delta) : std::nullopt;
+            if (tick) {
+                tick_ = *tick;
                 goodDelta = true;
             }
         }

@@ -1,5 +1,7 @@
 #include "reaper/read/RPPValues.hpp"
 
+#include "platform/text/DecimalInteger.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -106,21 +108,7 @@ std::optional<double> plainDecimalValue(std::string_view token) {
 }  // namespace
 
 std::optional<std::int64_t> integerValue(std::string_view token) {
-    // One optional sign, then digits only; from_chars takes the minus sign itself.
-    std::size_t firstDigit = 0;
-    if (!token.empty() && token.front() == '+') {
-        token.remove_prefix(1);
-    } else if (!token.empty() && token.front() == '-') {
-        firstDigit = 1;
-    }
-    if (firstDigit >= token.size() || !isDigit(token[firstDigit]))
-        return std::nullopt;
-    std::int64_t value = 0;
-    const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (result.ec != std::errc() || result.ptr != token.data() + token.size()) {
-        return std::nullopt;
-    }
-    return value;
+    return parseDecimalInteger(token);
 }
 
 std::optional<std::uint32_t> u32Value(std::string_view token) {

@@ -77,6 +77,52 @@ TEST(PortableFilePathTest, FileName) {
     }
 }
 
+TEST(PortableFilePathTest, LastComponentAnySeparator) {
+    const TextCase cases[] = {
+        {"D:\\Video\\a.mov", "a.mov"},
+        {"/Sessions/S/", "S"},
+        {"name", "name"},
+        {"", ""},
+        {"\\\\", "\\\\"},
+        {"/", "/"},
+        {"/\\/", "/\\/"},
+        {"a//b", "b"},
+        {"a\\b/c\\", "c"},
+        {"C:", "C:"},
+        // A separator byte separates even where a combining mark (U+0301, octal \314\201)
+        // makes it part of one character; fileName keeps such a pair whole.
+        {"a/\314\201b", "\314\201b"},
+        {"a\\\314\201b", "\314\201b"},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(PortableFilePath::lastComponentAnySeparator(c.input), c.expected);
+    }
+    EXPECT_EQ(PortableFilePath::fileName("a/\314\201b"), "a/\314\201b");
+}
+
+TEST(PortableFilePathTest, LastSlashComponent) {
+    const TextCase cases[] = {
+        {"/Volumes/Video/a.mov", "a.mov"},
+        {"Video/a.mov/", "a.mov"},
+        {"a//b//", "b"},
+        {"name", "name"},
+        {"", ""},
+        // Text of slashes only gives one slash.
+        {"/", "/"},
+        {"///", "/"},
+        // A backslash is an ordinary character.
+        {"D:\\Video\\a.mov", "D:\\Video\\a.mov"},
+        {"a/b\\", "b\\"},
+        {"\\\\", "\\\\"},
+        {"/x/\xC3\xA9.mov", "\xC3\xA9.mov"},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(PortableFilePath::lastSlashComponent(c.input), c.expected);
+    }
+}
+
 TEST(PortableFilePathTest, BaseName) {
     const TextCase cases[] = {
         {"\\\\server\\share\\take.wav", "take"},

@@ -52,14 +52,6 @@ TEST(SampleArithmeticTest, FloorAndDoubleRoundTrip) {
     EXPECT_TRUE(SampleArithmetic::survivesDouble(kMin));
 }
 
-TEST(SampleArithmeticTest, CheckedArithmeticReportsOverflow) {
-    EXPECT_EQ(SampleArithmetic::add(kMax, 1), std::nullopt);
-    EXPECT_EQ(SampleArithmetic::add(kMax, -1), kMax - 1);
-    EXPECT_EQ(SampleArithmetic::subtract(kMin, 1), std::nullopt);
-    EXPECT_EQ(SampleArithmetic::subtract(0, kMin), std::nullopt);
-    EXPECT_EQ(SampleArithmetic::subtract(-1, kMin), kMax);
-}
-
 TEST(SampleArithmeticTest, UnitInLastPlaceCountsZeroAndSubnormalsWithTheSmallestStep) {
     EXPECT_EQ(SampleArithmetic::unitInLastPlace(1.0), std::ldexp(1.0, -52));
     EXPECT_EQ(SampleArithmetic::unitInLastPlace(-1.0), std::ldexp(1.0, -52));

@@ -5,6 +5,7 @@
 #include "core/layering/QVXOverlapLayering.hpp"
 #include "core/model/QVXSession.hpp"
 #include "core/model/QVXTargetDiagnostic.hpp"
+#include "platform/CheckedArithmetic.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,8 +44,7 @@ class Reader {
 };
 
 std::int64_t plus(std::int64_t base, std::int64_t step) {
-    std::int64_t sum = 0;
-    return __builtin_add_overflow(base, step, &sum) ? base : sum;
+    return checkedAdd(base, step).value_or(base);
 }
 
 const char* const names[] = {"a", "b", "c", "a/seg0", "e\xcc\x81", "\xc3\xa9"};

@@ -71,24 +71,5 @@ TEST(QVXMediaClassifier, ExtensionSets) {
     EXPECT_TRUE(QVXMediaClassifier::containerExtensions().contains("mxf"));
 }
 
-TEST(QVXMediaClassifier, LastPathComponent) {
-    struct Case {
-        const char* path;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
-        {"D:\\Video\\a.mov", "a.mov"},
-        {"/Sessions/S/", "S"},
-        {"name", "name"},
-        {"", ""},
-        {"\\\\", "\\\\"},
-        {"a//b", "b"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(QVXMediaClassifier::lastPathComponent(c.path), c.expected);
-    }
-}
-
 }  // namespace
 }  // namespace mavrelund
