@@ -128,195 +128,346 @@ bool plainProToolsLayout(const QVXTrack& track) {
            });
 }
 
-// Appends what track `track` becomes to `output`.
-void layerTrack(Context& context, QVXTrack track, bool trim, bool extra, const WarpContext& warp,
-                std::vector<QVXTrack>& output, LaneIdentities& laneIdentities) {
-    const std::string_view target = context.target;
-    const std::string& source = context.sourceKey;
+// What every track of one pass shares: the pass context, the effective switches, the warp
+// context that clip cutting uses, and where the tracks made and the lane identities minted go.
+struct PassState {
+    Context& context;
+    bool trim = false;
+    bool extra = false;
+    const WarpContext& warp;
+    std::vector<QVXTrack>& output;
+    LaneIdentities& laneIdentities;
+};
 
-    const bool reaperFromOther = target == "rpp" && isOneOf(source, {"cpr", "npr", "ptx"});
-    const bool steinbergPlain =
-        target == "ptx" && !trim && isSteinberg(source) && QVXTrackClips::hasPlainClipLayout(track);
-    const bool ptxPlain = target == "ptx" && source == "ptx" && !trim && plainProToolsLayout(track);
+// What the layering needs to know of the source format.
+struct SourceFacts {
+    bool steinberg = false;
+    bool proTools = false;
 
-    if (track.kind != QVXTrackKind::Case::audio || track.clips.size() < 2 ||
-        (!reaperFromOther && !steinbergPlain && !ptxPlain && !clipsFreeOfAlternatives(track))) {
-        output.push_back(std::move(track));
-        return;
-    }
+    bool steinbergOrProTools() const { return steinberg || proTools; }
+};
 
-    // From here on `track` is a shell without clips: lane tracks and one-track passes copy it,
-    // and every way out gives it its clips back.
+// One track being layered. `shell` is the track without its clips: lane tracks and one-track
+// passes copy it, and every way out either gives it its clips back (`emit`) or replaces it
+// with what one-track passes make of it.
+struct LayeredTrack {
+    QVXTrack shell;
+    std::vector<QVXNestedClip> clips;
+    QVXClipNeighbours neighbours;
+    // The overlapping pairs of `clips` (see `overlapPairs`).
+    std::vector<IndexPair> pairs;
+};
+
+// Only audio tracks of two clips or more are layered.
+bool hasClipsToLayer(const QVXTrack& track) {
+    return track.kind == QVXTrackKind::Case::audio && track.clips.size() >= 2;
+}
+
+// Takes the clips out of `track` and finds their overlapping pairs.
+LayeredTrack takeClips(QVXTrack track, bool sameLaneOnly) {
     std::vector<QVXNestedClip> clips = std::move(track.clips);
     track.clips.clear();
-    auto finish = [&](std::vector<QVXNestedClip> result) {
-        track.clips = std::move(result);
-        output.push_back(std::move(track));
-    };
+    QVXClipNeighbours neighbours(clips);
+    std::vector<IndexPair> pairs = overlapPairs(clips, neighbours, sameLaneOnly);
+    return {std::move(track), std::move(clips), std::move(neighbours), std::move(pairs)};
+}
 
-    const QVXClipNeighbours neighbours(clips);
-    const std::vector<IndexPair> pairs = overlapPairs(clips, neighbours, reaperFromOther);
-    if (pairs.empty())
-        return finish(std::move(clips));
+// Gives the track its clips back and appends it to the output.
+void emit(PassState& pass, QVXTrack shell, std::vector<QVXNestedClip> clips) {
+    shell.clips = std::move(clips);
+    pass.output.push_back(std::move(shell));
+}
 
-    if (reaperFromOther) {
-        const QVXFadeLinker::SideIndex links(clips);
-        std::vector<std::int64_t> silenced;
-        for (std::int64_t i = 0; i < count(clips); ++i)
-            if (!QVXFadeLinker::hasLinkedCrossfade(i, links) &&
-                QVXTrackClips::isCoveredByAnotherClip(0, count(clips), i, clips, neighbours))
-                silenced.push_back(i);
-        for (const auto& [i, j] : pairs) {
-            clips[static_cast<std::size_t>(i)].overlapMode = QVXAudioOverlapMode::laterReplace;
-            clips[static_cast<std::size_t>(j)].overlapMode = QVXAudioOverlapMode::laterReplace;
-        }
-        for (const std::int64_t i : silenced)
-            clips[static_cast<std::size_t>(i)].silencedByOverlap = true;
-        return finish(std::move(clips));
+// Appends the track with its clips as they are now.
+void emitTrack(PassState& pass, LayeredTrack& layered) {
+    emit(pass, std::move(layered.shell), std::move(layered.clips));
+}
+
+// Clips overlap, and every clip says how it meets the clips under it.
+bool hasOverlapsWithModes(const LayeredTrack& layered) {
+    return !layered.pairs.empty() &&
+           std::none_of(layered.clips.begin(), layered.clips.end(),
+                        [](const QVXNestedClip& clip) { return !clip.overlapMode; });
+}
+
+// The clips for REAPER: both clips of every overlapping pair replace the clips under them, and
+// a clip covered by another, without a linked crossfade to carry it, is silenced.
+std::vector<QVXNestedClip> replacingForReaper(std::vector<QVXNestedClip> clips,
+                                              const std::vector<IndexPair>& pairs,
+                                              const QVXClipNeighbours& neighbours) {
+    const QVXFadeLinker::SideIndex links(clips);
+    std::vector<std::int64_t> silenced;
+    for (std::int64_t i = 0; i < count(clips); ++i)
+        if (!QVXFadeLinker::hasLinkedCrossfade(i, links) &&
+            QVXTrackClips::isCoveredByAnotherClip(0, count(clips), i, clips, neighbours))
+            silenced.push_back(i);
+    for (const auto& [i, j] : pairs) {
+        clips[static_cast<std::size_t>(i)].overlapMode = QVXAudioOverlapMode::laterReplace;
+        clips[static_cast<std::size_t>(j)].overlapMode = QVXAudioOverlapMode::laterReplace;
     }
+    for (const std::int64_t i : silenced)
+        clips[static_cast<std::size_t>(i)].silencedByOverlap = true;
+    return clips;
+}
 
-    if (!isOneOf(target, {"ptx", "cpr", "npr"}) ||
-        std::any_of(clips.begin(), clips.end(),
-                    [](const QVXNestedClip& clip) { return !clip.overlapMode; }))
-        return finish(std::move(clips));
+// The indices of the muted clips that lie on top of, and inside, a sounding clip.
+std::vector<std::int64_t> mutedTopIndices(const LayeredTrack& layered) {
+    std::vector<std::int64_t> mutedTops;
+    for (std::int64_t i = 0; i < count(layered.clips); ++i)
+        if (QVXTrackClips::isMutedTop(i, layered.clips, layered.neighbours))
+            mutedTops.push_back(i);
+    return mutedTops;
+}
 
-    if (target == "ptx" && !isOneOf(source, {"cpr", "npr", "ptx"})) {
-        std::vector<std::int64_t> mutedTops;
-        for (std::int64_t i = 0; i < count(clips); ++i)
-            if (QVXTrackClips::isMutedTop(i, clips, neighbours))
-                mutedTops.push_back(i);
-        if (!mutedTops.empty()) {
-            QVXTrack below = track;
-            below.clips = withoutIndices(clips, mutedTops);
-            const std::size_t made =
-                layerAlone(context, std::move(below), trim, extra, {}, output, laneIdentities);
-            if (!extra) {
-                for (const std::int64_t i : mutedTops)
-                    context.diagnostics.push_back(mutedTopNotWritten(track, at(clips, i)));
-                return;
-            }
-            std::stable_sort(mutedTops.begin(), mutedTops.end(),
-                             [&](std::int64_t a, std::int64_t b) {
-                                 return at(clips, a).start < at(clips, b).start;
-                             });
-            std::vector<std::vector<QVXNestedClip>> lanes;
-            for (const std::int64_t i : mutedTops) {
-                auto free = std::find_if(lanes.begin(), lanes.end(), [&](const auto& lane) {
-                    return QVXTrackClips::overlapsNone(lane, clips, i);
-                });
-                if (free == lanes.end())
-                    lanes.push_back({at(clips, i)});
-                else
-                    free->push_back(at(clips, i));
-            }
-            for (std::size_t k = 0; k < lanes.size(); ++k)
-                output.push_back(laneTrack(context, track, static_cast<std::int64_t>(made + 1 + k),
-                                           "overlap-muted-top", k, std::move(lanes[k]),
-                                           laneIdentities));
-            return;
-        }
+// The indices of the sounding clips entirely under another clip.
+std::vector<std::int64_t> coveredSoundingIndices(const LayeredTrack& layered,
+                                                 std::string_view target) {
+    std::vector<std::int64_t> covered;
+    for (std::int64_t i = 0; i < count(layered.clips); ++i)
+        if (QVXTrackClips::isCoveredSounding(i, layered.clips, target, layered.neighbours))
+            covered.push_back(i);
+    return covered;
+}
+
+// Clips `indices` of `clips`, in that order, each on the first lane that none of its clips
+// overlaps, or on a new lane.
+std::vector<std::vector<QVXNestedClip>> firstFitLanes(const std::vector<QVXNestedClip>& clips,
+                                                      const std::vector<std::int64_t>& indices) {
+    std::vector<std::vector<QVXNestedClip>> lanes;
+    for (const std::int64_t i : indices) {
+        auto free = std::find_if(lanes.begin(), lanes.end(), [&](const auto& lane) {
+            return QVXTrackClips::overlapsNone(lane, clips, i);
+        });
+        if (free == lanes.end())
+            lanes.push_back({at(clips, i)});
+        else
+            free->push_back(at(clips, i));
     }
+    return lanes;
+}
 
-    if (!trim && !extra) {
-        std::vector<std::int64_t> covered;
-        for (std::int64_t i = 0; i < count(clips); ++i)
-            if (QVXTrackClips::isCoveredSounding(i, clips, target, neighbours))
-                covered.push_back(i);
-        const bool keptUnder = isSteinberg(target);
-        for (const std::int64_t i : covered) {
-            if (keptUnder)
-                clips[static_cast<std::size_t>(i)].silencedByOverlap = true;
-            context.diagnostics.push_back(
-                coveredClipHandled(track, at(clips, i), target, keptUnder));
-        }
-        if (!covered.empty() && !keptUnder) {
-            QVXTrack rest = track;
-            rest.clips = withoutIndices(clips, covered);
-            layerAlone(context, std::move(rest), false, false, warp, output, laneIdentities);
-            return;
-        }
-    }
-
-    const std::vector<IndexPair> open = QVXTrackClips::pairsWithoutSharedCrossfade(pairs, clips);
-    std::set<std::int64_t> used;
-    auto sweep = [&](QVXTrackClips::SweepMode mode) {
-        return QVXTrackClips::sweepSoundingPieces(mode, clips, used, warp, context.diagnostics,
-                                                  track);
-    };
-
-    if (trim) {
-        if (open.empty())
-            return finish(std::move(clips));
-        const std::size_t trimmed = QVXTrackClips::simultaneousUnmutedPairs(open, clips).size();
-        std::vector<QVXNestedClip> pieces = sweep(QVXTrackClips::SweepMode::trim);
-        if (trimmed > 0)
-            context.diagnostics.push_back(overlapsTrimmed(track, trimmed));
-        return finish(std::move(pieces));
-    }
-
-    if (extra) {
-        const bool allLater = QVXTrackClips::allLaterReplace(clips);
-        if (!allLater && target == "ptx") {
-            if (QVXTrackClips::hasSimultaneousPairWithoutCrossfade(pairs, clips))
-                context.diagnostics.push_back(lanesRetainMaterial(track));
-            return finish(std::move(clips));
-        }
-        if (allLater && target != "ptx")
-            return finish(std::move(clips));
-
-        // Only clips that replace one another can be seeded: lane 0 then plays the plan or
-        // the heard pieces, and the rest go muted onto lanes of their own.
-        std::optional<std::vector<QVXNestedClip>> seed;
-        if (allLater &&
-            (steinbergPlain || (!open.empty() && QVXTrackClips::pairsAllUnmuted(open, clips)))) {
-            seed = QVXTrackClips::planPTXRows(target, open, source, clips, used);
-            if (!seed)
-                seed = sweep(QVXTrackClips::SweepMode::lanes);
-        }
-
-        LaneSet lanes(seed ? std::move(*seed) : std::vector<QVXNestedClip>{});
-        for (const std::int64_t i : QVXTrackClips::clipIndicesByStart(0, count(clips), clips)) {
-            const QVXNestedClip& clip = at(clips, i);
-            if (!allLater) {
-                lanes.place(clip, 0, false);
-                continue;
-            }
-            if (seed && used.count(i) > 0)
-                continue;
-            if (!seed && !QVXTrackClips::isWindowCoveredFromAbove(0, count(clips), clips, i, clip,
-                                                                  neighbours)) {
-                lanes.appendTo(0, clip);
-                continue;
-            }
-            QVXNestedClip silent = clip;
-            silent.muted = true;
-            lanes.place(std::move(silent), 1, true);
-        }
-
-        if (!allLater && lanes.size() > 1)
-            context.diagnostics.push_back(lanesRetainMaterial(track));
-        std::vector<QVXTrack> laneTracks;
-        for (std::size_t k = 2; k <= lanes.size(); ++k)
-            laneTracks.push_back(laneTrack(context, track, static_cast<std::int64_t>(k),
-                                           "overlap-lane", k - 1, lanes.take(k - 1),
-                                           laneIdentities));
-        finish(lanes.take(0));
-        for (QVXTrack& lane : laneTracks)
-            output.push_back(std::move(lane));
+// The track without its muted tops goes through a pass of its own. With extra tracks the
+// muted tops follow on lane tracks, numbered after the tracks that pass made; without, each
+// is reported and left out.
+void layerMutedTopsApart(PassState& pass, const LayeredTrack& layered,
+                         std::vector<std::int64_t> mutedTops) {
+    QVXTrack below = layered.shell;
+    below.clips = withoutIndices(layered.clips, mutedTops);
+    const std::size_t made = layerAlone(pass.context, std::move(below), pass.trim, pass.extra, {},
+                                        pass.output, pass.laneIdentities);
+    if (!pass.extra) {
+        for (const std::int64_t i : mutedTops)
+            pass.context.diagnostics.push_back(
+                mutedTopNotWritten(layered.shell, at(layered.clips, i)));
         return;
     }
+    std::stable_sort(mutedTops.begin(), mutedTops.end(), [&](std::int64_t a, std::int64_t b) {
+        return at(layered.clips, a).start < at(layered.clips, b).start;
+    });
+    std::vector<std::vector<QVXNestedClip>> lanes = firstFitLanes(layered.clips, mutedTops);
+    for (std::size_t k = 0; k < lanes.size(); ++k)
+        pass.output.push_back(
+            laneTrack(pass.context, layered.shell, static_cast<std::int64_t>(made + 1 + k),
+                      "overlap-muted-top", k, std::move(lanes[k]), pass.laneIdentities));
+}
 
-    if (QVXTrackClips::hasSimultaneousPairWithoutCrossfade(pairs, clips))
-        context.diagnostics.push_back(frontClipPlayback(track, target));
-    if (target == "ptx") {
-        if (auto planned = QVXTrackClips::planPTXRows(target, open, source, clips, used))
-            clips = std::move(*planned);
-        else if (!open.empty() && QVXTrackClips::pairsAllUnmuted(open, clips))
-            clips = sweep(QVXTrackClips::SweepMode::lanes);
-        for (auto& clip : clips)
-            clip.overlapMode = QVXAudioOverlapMode::laterReplace;
+// Cuts the overlaps of clips that sound together down to the pieces on top and reports how
+// many were cut; a track whose overlaps all share a crossfade keeps its clips.
+void emitTrimmed(PassState& pass, LayeredTrack& layered) {
+    const std::vector<IndexPair> open =
+        QVXTrackClips::pairsWithoutSharedCrossfade(layered.pairs, layered.clips);
+    if (open.empty())
+        return emitTrack(pass, layered);
+    const std::size_t trimmed = QVXTrackClips::simultaneousUnmutedPairs(open, layered.clips).size();
+    std::set<std::int64_t> used;
+    std::vector<QVXNestedClip> pieces =
+        QVXTrackClips::sweepSoundingPieces(QVXTrackClips::SweepMode::trim, layered.clips, used,
+                                           pass.warp, pass.context.diagnostics, layered.shell);
+    if (trimmed > 0)
+        pass.context.diagnostics.push_back(overlapsTrimmed(layered.shell, trimmed));
+    emit(pass, std::move(layered.shell), std::move(pieces));
+}
+
+// Appends the track with the clips of lane 0, then one lane track per further lane.
+void emitWithLaneTracks(PassState& pass, LayeredTrack& layered, QVXTrackClips::LaneSet& lanes) {
+    std::vector<QVXTrack> laneTracks;
+    for (std::size_t k = 2; k <= lanes.size(); ++k)
+        laneTracks.push_back(laneTrack(pass.context, layered.shell, static_cast<std::int64_t>(k),
+                                       "overlap-lane", k - 1, lanes.take(k - 1),
+                                       pass.laneIdentities));
+    emit(pass, std::move(layered.shell), lanes.take(0));
+    for (QVXTrack& lane : laneTracks)
+        pass.output.push_back(std::move(lane));
+}
+
+// ---- Per target ------------------------------------------------------------------------------
+
+// REAPER from Cubase/Nuendo or Pro Tools: overlapping clips in one lane replace one another
+// and covered clips are silenced.
+void layerForReaper(PassState& pass, QVXTrack track) {
+    if (!hasClipsToLayer(track))
+        return pass.output.push_back(std::move(track));
+    LayeredTrack layered = takeClips(std::move(track), true);
+    if (!layered.pairs.empty())
+        layered.clips =
+            replacingForReaper(std::move(layered.clips), layered.pairs, layered.neighbours);
+    emitTrack(pass, layered);
+}
+
+// Pro Tools with extra tracks. Clips that replace one another are seeded onto lane 0 from
+// the row plan or the heard pieces, the rest go muted onto lane tracks of their own; clips
+// that mix keep their track, reported when two of them sounded together.
+void spreadOverProToolsLanes(PassState& pass, LayeredTrack& layered, bool steinbergPlain) {
+    const auto& clips = layered.clips;
+    if (!QVXTrackClips::allLaterReplace(clips)) {
+        if (QVXTrackClips::hasSimultaneousPairWithoutCrossfade(layered.pairs, clips))
+            pass.context.diagnostics.push_back(lanesRetainMaterial(layered.shell));
+        return emitTrack(pass, layered);
     }
-    finish(std::move(clips));
+    const std::vector<IndexPair> open =
+        QVXTrackClips::pairsWithoutSharedCrossfade(layered.pairs, clips);
+    std::set<std::int64_t> used;
+    std::optional<std::vector<QVXNestedClip>> seed;
+    if (steinbergPlain || (!open.empty() && QVXTrackClips::pairsAllUnmuted(open, clips))) {
+        seed = QVXTrackClips::planPTXRows(pass.context.target, open, pass.context.sourceKey, clips,
+                                          used);
+        if (!seed)
+            seed = QVXTrackClips::sweepSoundingPieces(QVXTrackClips::SweepMode::lanes, clips, used,
+                                                      pass.warp, pass.context.diagnostics,
+                                                      layered.shell);
+    }
+
+    LaneSet lanes(seed ? std::move(*seed) : std::vector<QVXNestedClip>{});
+    for (const std::int64_t i : QVXTrackClips::clipIndicesByStart(0, count(clips), clips)) {
+        const QVXNestedClip& clip = at(clips, i);
+        if (seed && used.count(i) > 0)
+            continue;
+        if (!seed && !QVXTrackClips::isWindowCoveredFromAbove(0, count(clips), clips, i, clip,
+                                                              layered.neighbours)) {
+            lanes.appendTo(0, clip);
+            continue;
+        }
+        QVXNestedClip silent = clip;
+        silent.muted = true;
+        lanes.place(std::move(silent), 1, true);
+    }
+    emitWithLaneTracks(pass, layered, lanes);
+}
+
+// Pro Tools with neither switch: the clip on top plays, from the row plan or the heard
+// pieces, and every clip replaces the clips under it.
+void playFrontClipsOnProTools(PassState& pass, LayeredTrack& layered) {
+    auto& clips = layered.clips;
+    if (QVXTrackClips::hasSimultaneousPairWithoutCrossfade(layered.pairs, clips))
+        pass.context.diagnostics.push_back(frontClipPlayback(layered.shell, pass.context.target));
+    const std::vector<IndexPair> open =
+        QVXTrackClips::pairsWithoutSharedCrossfade(layered.pairs, clips);
+    std::set<std::int64_t> used;
+    if (auto planned = QVXTrackClips::planPTXRows(pass.context.target, open, pass.context.sourceKey,
+                                                  clips, used))
+        clips = std::move(*planned);
+    else if (!open.empty() && QVXTrackClips::pairsAllUnmuted(open, clips))
+        clips =
+            QVXTrackClips::sweepSoundingPieces(QVXTrackClips::SweepMode::lanes, clips, used,
+                                               pass.warp, pass.context.diagnostics, layered.shell);
+    for (auto& clip : clips)
+        clip.overlapMode = QVXAudioOverlapMode::laterReplace;
+    emitTrack(pass, layered);
+}
+
+// Pro Tools: muted clips over sounding ones from other sources are set apart first; with
+// neither switch covered clips are removed, then the track is trimmed, spread over lane
+// tracks or played front clip first.
+void layerForProTools(PassState& pass, QVXTrack track, SourceFacts source) {
+    const bool steinbergPlain =
+        !pass.trim && source.steinberg && QVXTrackClips::hasPlainClipLayout(track);
+    const bool ptxPlain = source.proTools && !pass.trim && plainProToolsLayout(track);
+    if (!hasClipsToLayer(track) ||
+        (!steinbergPlain && !ptxPlain && !clipsFreeOfAlternatives(track)))
+        return pass.output.push_back(std::move(track));
+    LayeredTrack layered = takeClips(std::move(track), false);
+    if (!hasOverlapsWithModes(layered))
+        return emitTrack(pass, layered);
+
+    if (!source.steinbergOrProTools()) {
+        std::vector<std::int64_t> mutedTops = mutedTopIndices(layered);
+        if (!mutedTops.empty())
+            return layerMutedTopsApart(pass, layered, std::move(mutedTops));
+    }
+    if (!pass.trim && !pass.extra) {
+        const std::vector<std::int64_t> covered =
+            coveredSoundingIndices(layered, pass.context.target);
+        for (const std::int64_t i : covered)
+            pass.context.diagnostics.push_back(coveredClipHandled(
+                layered.shell, at(layered.clips, i), pass.context.target, false));
+        if (!covered.empty()) {
+            QVXTrack rest = layered.shell;
+            rest.clips = withoutIndices(layered.clips, covered);
+            layerAlone(pass.context, std::move(rest), false, false, pass.warp, pass.output,
+                       pass.laneIdentities);
+            return;
+        }
+    }
+
+    if (pass.trim)
+        return emitTrimmed(pass, layered);
+    if (pass.extra)
+        return spreadOverProToolsLanes(pass, layered, steinbergPlain);
+    playFrontClipsOnProTools(pass, layered);
+}
+
+// Cubase/Nuendo with extra tracks: when not every clip replaces the clips under it, the
+// clips are spread over lanes on which none conflicts, reported when that takes more than one.
+void spreadOverSteinbergLanes(PassState& pass, LayeredTrack& layered) {
+    const auto& clips = layered.clips;
+    if (QVXTrackClips::allLaterReplace(clips))
+        return emitTrack(pass, layered);
+    LaneSet lanes;
+    for (const std::int64_t i : QVXTrackClips::clipIndicesByStart(0, count(clips), clips))
+        lanes.place(at(clips, i), 0, false);
+    if (lanes.size() > 1)
+        pass.context.diagnostics.push_back(lanesRetainMaterial(layered.shell));
+    emitWithLaneTracks(pass, layered, lanes);
+}
+
+// Cubase/Nuendo: with neither switch covered clips stay silenced under the clips on top and
+// the track plays front clip first; else it is trimmed or spread over lane tracks.
+void layerForSteinberg(PassState& pass, QVXTrack track) {
+    if (!hasClipsToLayer(track) || !clipsFreeOfAlternatives(track))
+        return pass.output.push_back(std::move(track));
+    LayeredTrack layered = takeClips(std::move(track), false);
+    if (!hasOverlapsWithModes(layered))
+        return emitTrack(pass, layered);
+
+    if (pass.trim)
+        return emitTrimmed(pass, layered);
+    if (pass.extra)
+        return spreadOverSteinbergLanes(pass, layered);
+    for (const std::int64_t i : coveredSoundingIndices(layered, pass.context.target)) {
+        layered.clips[static_cast<std::size_t>(i)].silencedByOverlap = true;
+        pass.context.diagnostics.push_back(
+            coveredClipHandled(layered.shell, at(layered.clips, i), pass.context.target, true));
+    }
+    if (QVXTrackClips::hasSimultaneousPairWithoutCrossfade(layered.pairs, layered.clips))
+        pass.context.diagnostics.push_back(frontClipPlayback(layered.shell, pass.context.target));
+    emitTrack(pass, layered);
+}
+
+// Appends what `track` becomes to the output. The one place that tells the formats apart:
+// each target has a path of its own. REAPER from other sources and unknown targets keep the
+// track as it is.
+void layerTrack(PassState& pass, QVXTrack track) {
+    const std::string_view target = pass.context.target;
+    const std::string& sourceKey = pass.context.sourceKey;
+    const SourceFacts source{isSteinberg(sourceKey), sourceKey == "ptx"};
+    if (target == "rpp" && source.steinbergOrProTools())
+        layerForReaper(pass, std::move(track));
+    else if (target == "ptx")
+        layerForProTools(pass, std::move(track), source);
+    else if (isSteinberg(target))
+        layerForSteinberg(pass, std::move(track));
+    else
+        pass.output.push_back(std::move(track));
 }
 
 std::vector<std::int64_t> identityOrigins(std::size_t count) {
@@ -354,10 +505,11 @@ std::vector<std::int64_t> layerTracks(Context& context, std::vector<QVXTrack>& t
     const bool extra = effective.getCreateExtraTracksForOverlappingClips();
 
     std::vector<QVXTrack> output;
+    PassState pass{context, trim, extra, warp, output, laneIdentities};
     std::vector<std::int64_t> origins;
     for (std::size_t index = 0; index < tracks.size(); ++index) {
         const std::size_t before = output.size();
-        layerTrack(context, std::move(tracks[index]), trim, extra, warp, output, laneIdentities);
+        layerTrack(pass, std::move(tracks[index]));
         origins.insert(origins.end(), output.size() - before, static_cast<std::int64_t>(index));
     }
     tracks = std::move(output);

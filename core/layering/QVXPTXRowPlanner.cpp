@@ -134,37 +134,61 @@ class CrossfadePartners final {
     std::vector<Crossfade> byCrossfade_;
 };
 
-// Plans lane group `groupNumber` into `plans` and `kept`; false means give up.
-bool planGroup(const std::vector<std::int64_t>& group, std::size_t groupNumber,
-               const ClipListIndex& index, bool trusted,
-               std::map<std::int64_t, QVXPTXRowPlan>& plans, std::set<std::int64_t>& kept) {
-    const auto& clips = index.clips;
-    auto place = [&](std::int64_t clip) {
-        return index.placeInGroup[static_cast<std::size_t>(clip)];
-    };
-    auto conflict = [&](std::int64_t a, std::int64_t b) {
-        return a != b && clipsConflict(at(clips, a), at(clips, b));
-    };
+using RowPlans = std::map<std::int64_t, QVXPTXRowPlan>;
 
-    // Conflicting clips overlap, so each member's neighbours answer for the whole group.
+// One lane group while it is planned: its members in group order, its number among the lane
+// groups and the index of the whole clip list. Per-member tables are indexed by `place`.
+struct LaneGroup {
+    const std::vector<std::int64_t>& members;
+    std::size_t number = 0;
+    const ClipListIndex& index;
+
+    std::size_t size() const { return members.size(); }
+    const std::vector<QVXNestedClip>& clips() const { return index.clips; }
+    const QVXNestedClip& clip(std::int64_t m) const { return at(index.clips, m); }
+    // The place of member `m` within the group.
+    std::size_t place(std::int64_t m) const {
+        return index.placeInGroup[static_cast<std::size_t>(m)];
+    }
+    bool conflict(std::int64_t a, std::int64_t b) const {
+        return a != b && clipsConflict(clip(a), clip(b));
+    }
+    // Calls `visit` with every neighbour of member `m` within the group, ascending, until it
+    // returns false.
+    template <typename Visit>
+    void forEachNeighbour(std::int64_t m, Visit&& visit) const {
+        index.forEachNeighbourInGroup(m, number, std::forward<Visit>(visit));
+    }
+};
+
+// The members that conflict with another member, in group order. Conflicting clips overlap,
+// so each member's neighbours answer for the whole group.
+std::vector<std::int64_t> conflictingMembers(const LaneGroup& group) {
     std::vector<std::int64_t> conflicts;
-    for (const auto a : group) {
-        index.forEachNeighbourInGroup(a, groupNumber, [&](std::int64_t b) {
-            if (!conflict(a, b))
+    for (const auto a : group.members) {
+        group.forEachNeighbour(a, [&](std::int64_t b) {
+            if (!group.conflict(a, b))
                 return true;
             conflicts.push_back(a);
             return false;
         });
     }
-    if (!trusted && std::any_of(conflicts.begin(), conflicts.end(),
-                                [&](std::int64_t a) { return at(clips, a).muted; }))
-        return false;
+    return conflicts;
+}
 
+bool anyMuted(const LaneGroup& group, const std::vector<std::int64_t>& members) {
+    return std::any_of(members.begin(), members.end(),
+                       [&](std::int64_t m) { return group.clip(m).muted; });
+}
+
+// Every two overlapping members that share a crossfade have it on the earlier clip, reaching
+// from the later clip's start to the earlier clip's end.
+bool crossfadesCoverTheirOverlaps(const LaneGroup& group) {
     bool crossfadesCovered = true;
-    for (const auto x : group) {
-        index.forEachNeighbourInGroup(x, groupNumber, [&](std::int64_t y) {
-            const auto& clipX = at(clips, x);
-            const auto& clipY = at(clips, y);
+    for (const auto x : group.members) {
+        group.forEachNeighbour(x, [&](std::int64_t y) {
+            const auto& clipX = group.clip(x);
+            const auto& clipY = group.clip(y);
             if (y < x || !overlap(clipX, clipY) || !crossfadeJoined(clipX, clipY))
                 return true;
             const bool yEarlier = clipY.start < clipX.start;
@@ -180,26 +204,30 @@ bool planGroup(const std::vector<std::int64_t>& group, std::size_t groupNumber,
         if (!crossfadesCovered)
             return false;
     }
+    return true;
+}
 
-    // The top of every stretch between two boundaries, from a sweep that keeps the clips
-    // covering the stretch in group order. The top is a running choice over those clips in
-    // that order, as the order between clips need not be transitive; each clip takes part
-    // once per stretch it covers, and a clip covers one stretch more than the boundaries of
-    // other clips inside it.
+// The top of every stretch between two boundaries, from a sweep that keeps the clips
+// covering the stretch in group order; neighbouring stretches with the same top form one run.
+// The top is a running choice over those clips in that order, as the order between clips
+// need not be transitive; each clip takes part once per stretch it covers, and a clip covers
+// one stretch more than the boundaries of other clips inside it.
+std::vector<Run> topRuns(const LaneGroup& group) {
+    const auto& clips = group.clips();
     std::vector<std::int64_t> boundaries;
-    for (const auto m : group) {
-        boundaries.push_back(at(clips, m).start);
-        boundaries.push_back(at(clips, m).end);
+    for (const auto m : group.members) {
+        boundaries.push_back(group.clip(m).start);
+        boundaries.push_back(group.clip(m).end);
     }
     std::sort(boundaries.begin(), boundaries.end());
     boundaries.erase(std::unique(boundaries.begin(), boundaries.end()), boundaries.end());
     // Only a clip that starts before it ends covers a stretch.
     std::vector<std::pair<std::int64_t, std::int64_t>> opening;
     std::vector<std::pair<std::int64_t, std::int64_t>> closing;
-    for (const auto m : group) {
-        if (at(clips, m).start < at(clips, m).end) {
-            opening.emplace_back(at(clips, m).start, m);
-            closing.emplace_back(at(clips, m).end, m);
+    for (const auto m : group.members) {
+        if (group.clip(m).start < group.clip(m).end) {
+            opening.emplace_back(group.clip(m).start, m);
+            closing.emplace_back(group.clip(m).end, m);
         }
     }
     std::sort(opening.begin(), opening.end());
@@ -227,33 +255,57 @@ bool planGroup(const std::vector<std::int64_t>& group, std::size_t groupNumber,
             runs.back().end = e;
         else
             runs.push_back({*top, s, e});
-        kept.insert(*top);
     }
+    return runs;
+}
 
-    // Per member: how many runs it tops, its first and last run.
-    std::vector<std::size_t> runCount(group.size(), 0);
-    std::vector<std::size_t> firstRun(group.size(), 0);
-    std::vector<std::size_t> lastRun(group.size(), 0);
+// Per member (by place): how many runs it tops, its first and last run.
+struct RunsPerMember {
+    std::vector<std::size_t> count;
+    std::vector<std::size_t> first;
+    std::vector<std::size_t> last;
+};
+
+RunsPerMember runsPerMember(const LaneGroup& group, const std::vector<Run>& runs) {
+    RunsPerMember result{std::vector<std::size_t>(group.size(), 0),
+                         std::vector<std::size_t>(group.size(), 0),
+                         std::vector<std::size_t>(group.size(), 0)};
     for (std::size_t r = 0; r < runs.size(); ++r) {
-        const std::size_t p = place(runs[r].top);
-        if (runCount[p]++ == 0)
-            firstRun[p] = r;
-        lastRun[p] = r;
+        const std::size_t p = group.place(runs[r].top);
+        if (result.count[p]++ == 0)
+            result.first[p] = r;
+        result.last[p] = r;
     }
-    std::vector<std::int64_t> planned;
-    std::vector<char> isPlanned(group.size(), 0);
-    for (const auto c : conflicts)
-        if (runCount[place(c)] > 0) {
-            planned.push_back(c);
-            isPlanned[place(c)] = 1;
-        }
-    if (planned.empty())
-        return true;
+    return result;
+}
 
-    for (const auto g : planned) {
-        const auto& clip = at(clips, g);
-        const Run& first = runs[firstRun[place(g)]];
-        const Run& last = runs[lastRun[place(g)]];
+// The members that get a row plan: those that conflict and are on top somewhere.
+struct PlannedMembers {
+    // In group order of the conflicts.
+    std::vector<std::int64_t> clips;
+    // Per member (by place): whether it is planned.
+    std::vector<char> isPlanned;
+};
+
+PlannedMembers plannedMembers(const LaneGroup& group, const std::vector<std::int64_t>& conflicts,
+                              const RunsPerMember& perMember) {
+    PlannedMembers planned{{}, std::vector<char>(group.size(), 0)};
+    for (const auto c : conflicts)
+        if (perMember.count[group.place(c)] > 0) {
+            planned.clips.push_back(c);
+            planned.isPlanned[group.place(c)] = 1;
+        }
+    return planned;
+}
+
+// Every fade of a planned clip survives its runs: a fade at the clip's start needs its first
+// run to start with the clip, one at its end needs its last run to end with the clip.
+bool fadesKeptByRuns(const LaneGroup& group, const PlannedMembers& planned,
+                     const std::vector<Run>& runs, const RunsPerMember& perMember) {
+    for (const auto g : planned.clips) {
+        const auto& clip = group.clip(g);
+        const Run& first = runs[perMember.first[group.place(g)]];
+        const Run& last = runs[perMember.last[group.place(g)]];
         for (const auto& fade : clip.fades) {
             const bool atStart = fade.direction == "fade_in" ||
                                  (fade.direction == "crossfade" && fadeEnd(fade) < clip.end);
@@ -261,118 +313,234 @@ bool planGroup(const std::vector<std::int64_t>& group, std::size_t groupNumber,
                 return false;
         }
     }
+    return true;
+}
 
-    // Layers bottom-up: a clip lies one above the highest conflicting planned clip below it.
-    // Each clip waits for the clips below it (a topological walk), so a clip that waits on
-    // a cycle never gets a layer and the group gives up.
+// The layer per member (by place) when every planned clip was layered by its playback
+// priority: that priority; -1 for members that are not planned.
+std::vector<std::int64_t> priorityLayers(const LaneGroup& group, const PlannedMembers& planned) {
     std::vector<std::int64_t> layers(group.size(), -1);
-    auto layerOf = [&](std::int64_t clip) { return layers[place(clip)]; };
-    const bool byPriority = std::all_of(planned.begin(), planned.end(), [&](std::int64_t g) {
-        return at(clips, g).layeredByPriority && at(clips, g).playbackPriority.has_value();
-    });
-    if (byPriority) {
-        for (const auto g : planned)
-            layers[place(g)] = *at(clips, g).playbackPriority;
-    } else {
-        std::vector<std::size_t> waitingOn(group.size(), 0);
-        std::vector<std::pair<std::int64_t, std::int64_t>> belowAbove;
-        for (const auto a : planned) {
-            index.forEachNeighbourInGroup(a, groupNumber, [&](std::int64_t d) {
-                if (isPlanned[place(d)] && conflict(a, d) && layerOrder(a, d, clips)) {
-                    belowAbove.emplace_back(d, a);
-                    ++waitingOn[place(a)];
-                }
-                return true;
-            });
-        }
-        // The clips above each planned clip: above[aboveStart[p] ..< aboveStart[p + 1]].
-        std::vector<std::size_t> aboveStart(group.size() + 1, 0);
-        for (const auto& [below, above] : belowAbove)
-            ++aboveStart[place(below) + 1];
-        for (std::size_t p = 0; p < group.size(); ++p)
-            aboveStart[p + 1] += aboveStart[p];
-        std::vector<std::int64_t> above(belowAbove.size());
-        std::vector<std::size_t> fill(aboveStart.begin(), aboveStart.end() - 1);
-        for (const auto& [below, over] : belowAbove)
-            above[fill[place(below)]++] = over;
+    for (const auto g : planned.clips)
+        layers[group.place(g)] = *group.clip(g).playbackPriority;
+    return layers;
+}
 
-        std::vector<std::int64_t> lowest(group.size(), 0);
-        std::vector<std::int64_t> ready;
-        for (const auto a : planned)
-            if (waitingOn[place(a)] == 0)
-                ready.push_back(a);
-        std::size_t placed = 0;
-        while (!ready.empty()) {
-            const std::int64_t d = ready.back();
-            ready.pop_back();
-            const std::int64_t layer = lowest[place(d)];
-            // A layer never changes once given, so one beyond a byte already means giving up.
-            if (layer >= firstLayerBeyondByte)
-                return false;
-            layers[place(d)] = layer;
-            ++placed;
-            for (std::size_t i = aboveStart[place(d)]; i < aboveStart[place(d) + 1]; ++i) {
-                const std::size_t p = place(above[i]);
-                lowest[p] = std::max(lowest[p], layer + 1);
-                if (--waitingOn[p] == 0)
-                    ready.push_back(above[i]);
+// Which planned clips lie above which: for every planned clip, how many conflicting planned
+// clips lie below it and which lie above it.
+struct StackingOrder {
+    // Per member (by place): the number of planned clips below it.
+    std::vector<std::size_t> waitingOn;
+    // The clips above the member at place p: above[aboveStart[p] ..< aboveStart[p + 1]].
+    std::vector<std::size_t> aboveStart;
+    std::vector<std::int64_t> above;
+};
+
+StackingOrder stackingOrder(const LaneGroup& group, const PlannedMembers& planned) {
+    const auto& clips = group.clips();
+    StackingOrder order{std::vector<std::size_t>(group.size(), 0),
+                        std::vector<std::size_t>(group.size() + 1, 0),
+                        {}};
+    std::vector<std::pair<std::int64_t, std::int64_t>> belowAbove;
+    for (const auto a : planned.clips) {
+        group.forEachNeighbour(a, [&](std::int64_t d) {
+            if (planned.isPlanned[group.place(d)] && group.conflict(a, d) &&
+                layerOrder(a, d, clips)) {
+                belowAbove.emplace_back(d, a);
+                ++order.waitingOn[group.place(a)];
             }
-        }
-        if (placed != planned.size())
-            return false;
+            return true;
+        });
     }
-    for (const auto g : planned)
-        if (layerOf(g) < 0 || layerOf(g) >= firstLayerBeyondByte)
-            return false;
+    for (const auto& [below, above] : belowAbove)
+        ++order.aboveStart[group.place(below) + 1];
+    for (std::size_t p = 0; p < group.size(); ++p)
+        order.aboveStart[p + 1] += order.aboveStart[p];
+    order.above.resize(belowAbove.size());
+    std::vector<std::size_t> fill(order.aboveStart.begin(), order.aboveStart.end() - 1);
+    for (const auto& [below, over] : belowAbove)
+        order.above[fill[group.place(below)]++] = over;
+    return order;
+}
 
+// The layer per member (by place), bottom-up: a clip lies one above the highest conflicting
+// planned clip below it; -1 for members that are not planned. Each clip waits for the clips
+// below it (a topological walk), so none when a clip waits on a cycle and never gets a layer,
+// or when a layer reaches beyond a byte.
+std::optional<std::vector<std::int64_t>> stackedLayers(const LaneGroup& group,
+                                                       const PlannedMembers& planned) {
+    StackingOrder order = stackingOrder(group, planned);
+    std::vector<std::int64_t> layers(group.size(), -1);
+    std::vector<std::int64_t> lowest(group.size(), 0);
+    std::vector<std::int64_t> ready;
+    for (const auto a : planned.clips)
+        if (order.waitingOn[group.place(a)] == 0)
+            ready.push_back(a);
+    std::size_t placed = 0;
+    while (!ready.empty()) {
+        const std::int64_t d = ready.back();
+        ready.pop_back();
+        const std::int64_t layer = lowest[group.place(d)];
+        // A layer never changes once given, so one beyond a byte already means giving up.
+        if (layer >= firstLayerBeyondByte)
+            return std::nullopt;
+        layers[group.place(d)] = layer;
+        ++placed;
+        for (std::size_t i = order.aboveStart[group.place(d)];
+             i < order.aboveStart[group.place(d) + 1]; ++i) {
+            const std::size_t p = group.place(order.above[i]);
+            lowest[p] = std::max(lowest[p], layer + 1);
+            if (--order.waitingOn[p] == 0)
+                ready.push_back(order.above[i]);
+        }
+    }
+    if (placed != planned.clips.size())
+        return std::nullopt;
+    return layers;
+}
+
+// The layer per member (by place), -1 for members that are not planned: from the playback
+// priorities when every planned clip was layered by one, else stacked bottom-up. None when a
+// planned clip gets no layer that fits a byte.
+std::optional<std::vector<std::int64_t>> layersOf(const LaneGroup& group,
+                                                  const PlannedMembers& planned) {
+    const bool byPriority =
+        std::all_of(planned.clips.begin(), planned.clips.end(), [&](std::int64_t g) {
+            return group.clip(g).layeredByPriority && group.clip(g).playbackPriority.has_value();
+        });
+    auto layers =
+        byPriority ? std::optional(priorityLayers(group, planned)) : stackedLayers(group, planned);
+    if (!layers)
+        return std::nullopt;
+    for (const auto g : planned.clips) {
+        const std::int64_t layer = (*layers)[group.place(g)];
+        if (layer < 0 || layer >= firstLayerBeyondByte)
+            return std::nullopt;
+    }
+    return layers;
+}
+
+bool fadesOut(const QVXNestedClip& clip) {
+    return std::any_of(clip.fades.begin(), clip.fades.end(),
+                       [&](const QVXFade& fade) { return reachesEnd(fade, clip); });
+}
+
+// How run `r` of a planned clip ends: 3 on its own, 2 where the next run's clip starts, 1
+// where the clip itself ends under the next run's clip. The last run of a clip that fades
+// out ends on its own. None when the next run's clip conflicts with it but the two runs do
+// not meet, or the clip ends elsewhere.
+std::optional<std::uint8_t> runEdge(const LaneGroup& group, const std::vector<Run>& runs,
+                                    std::size_t r, bool lastOfClip) {
+    const Run& run = runs[r];
+    const auto& clip = group.clip(run.top);
+    if ((lastOfClip && fadesOut(clip)) || r + 1 >= runs.size() ||
+        !group.conflict(run.top, runs[r + 1].top))
+        return std::uint8_t{3};
+    const Run& next = runs[r + 1];
+    if (next.start != run.end)
+        return std::nullopt;
+    if (run.end == group.clip(next.top).start)
+        return std::uint8_t{2};
+    if (run.end != clip.end)
+        return std::nullopt;
+    return std::uint8_t{1};
+}
+
+// The row plans of the planned clips: each starts at its first run on its layer, and every
+// further run it tops is a continuation. None when a run cannot end as its neighbours need.
+std::optional<RowPlans> rowPlansOf(const LaneGroup& group, const PlannedMembers& planned,
+                                   const std::vector<Run>& runs, const RunsPerMember& perMember,
+                                   const std::vector<std::int64_t>& layers) {
+    RowPlans plans;
     std::vector<std::size_t> seen(group.size(), 0);
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const Run& run = runs[r];
         const std::int64_t g = run.top;
-        if (!isPlanned[place(g)])
+        const std::size_t p = group.place(g);
+        if (!planned.isPlanned[p])
             continue;
-        const auto& clip = at(clips, g);
-        const std::size_t k = seen[place(g)]++;
-        const std::size_t n = runCount[place(g)];
-        std::uint8_t edge = 3;
-        const bool last = k + 1 == n;
-        const bool fadesOut =
-            std::any_of(clip.fades.begin(), clip.fades.end(),
-                        [&](const QVXFade& fade) { return reachesEnd(fade, clip); });
-        if (!(last && fadesOut) && r + 1 < runs.size() && conflict(g, runs[r + 1].top)) {
-            const Run& next = runs[r + 1];
-            if (next.start != run.end)
-                return false;
-            if (run.end == at(clips, next.top).start) {
-                edge = 2;
-            } else {
-                edge = 1;
-                if (run.end != clip.end)
-                    return false;
-            }
-        }
-        const auto layer = static_cast<std::uint8_t>(layerOf(g));
+        const std::size_t k = seen[p]++;
+        const std::size_t n = perMember.count[p];
+        const auto edge = runEdge(group, runs, r, k + 1 == n);
+        if (!edge)
+            return std::nullopt;
         if (k == 0) {
             QVXPTXRowPlan plan;
             plan.order = run.start;
-            plan.edge = edge;
+            plan.edge = *edge;
             plan.link = n == 1 ? 0 : 8;
-            plan.layer = layer;
+            plan.layer = static_cast<std::uint8_t>(layers[p]);
             plans[g] = plan;
         } else {
             plans[g].continuations.push_back(
-                {run.start, edge, static_cast<std::uint8_t>(k + 1 == n ? 2 : 10)});
+                {run.start, *edge, static_cast<std::uint8_t>(k + 1 == n ? 2 : 10)});
         }
     }
+    return plans;
+}
 
-    // Only the first later partner of a crossfade counts, planned or not.
-    const CrossfadePartners partners(group, clips);
-    for (const auto a : planned) {
+// Gives a planned clip whose crossfade leads into a higher planned clip that clip's layer
+// as its end fade layer. Only the first later partner of a crossfade counts, planned or not.
+void addCrossfadeEndLayers(const LaneGroup& group, const PlannedMembers& planned,
+                           const std::vector<std::int64_t>& layers, RowPlans& plans) {
+    const CrossfadePartners partners(group.members, group.clips());
+    for (const auto a : planned.clips) {
         const auto b = partners.firstLaterPartner(a);
-        if (b && isPlanned[place(*b)] && layerOf(a) < layerOf(*b))
-            plans[a].endFadeLayer = static_cast<std::uint8_t>(layerOf(*b));
+        if (!b || !planned.isPlanned[group.place(*b)])
+            continue;
+        const std::int64_t layerA = layers[group.place(a)];
+        const std::int64_t layerB = layers[group.place(*b)];
+        if (layerA < layerB)
+            plans[a].endFadeLayer = static_cast<std::uint8_t>(layerB);
     }
+}
+
+// Plans one lane group: adds the clips on top somewhere to `kept` and the row plans of its
+// conflicting clips to `plans`; false means give up.
+bool planGroup(const LaneGroup& group, bool trusted, RowPlans& plans,
+               std::set<std::int64_t>& kept) {
+    const std::vector<std::int64_t> conflicts = conflictingMembers(group);
+    if (!trusted && anyMuted(group, conflicts))
+        return false;
+    if (!crossfadesCoverTheirOverlaps(group))
+        return false;
+
+    const std::vector<Run> runs = topRuns(group);
+    for (const Run& run : runs)
+        kept.insert(run.top);
+    const RunsPerMember perMember = runsPerMember(group, runs);
+    const PlannedMembers planned = plannedMembers(group, conflicts, perMember);
+    if (planned.clips.empty())
+        return true;
+    if (!fadesKeptByRuns(group, planned, runs, perMember))
+        return false;
+
+    const auto layers = layersOf(group, planned);
+    if (!layers)
+        return false;
+    auto groupPlans = rowPlansOf(group, planned, runs, perMember, *layers);
+    if (!groupPlans)
+        return false;
+    addCrossfadeEndLayers(group, planned, *layers, *groupPlans);
+    plans.merge(*groupPlans);
     return true;
+}
+
+// Copies of the kept clips, each with its row plan or none, in row order.
+std::vector<QVXNestedClip> keptClipsInRowOrder(const std::vector<QVXNestedClip>& clips,
+                                               const std::set<std::int64_t>& kept,
+                                               const RowPlans& plans) {
+    std::vector<QVXNestedClip> result;
+    result.reserve(kept.size());
+    for (const auto index : kept) {
+        QVXNestedClip clip = at(clips, index);
+        if (auto plan = plans.find(index); plan != plans.end())
+            clip.ptxRowPlan = plan->second;
+        else
+            clip.ptxRowPlan.reset();
+        result.push_back(std::move(clip));
+    }
+    sortByRowOrder(result);
+    return result;
 }
 
 }  // namespace
@@ -399,26 +567,15 @@ std::optional<std::vector<QVXNestedClip>> planPTXRows(
     if (targetFormat != "ptx" || overlappingPairs.empty())
         return std::nullopt;
     const bool trusted = sourceFormat == "cpr" || sourceFormat == "npr" || sourceFormat == "ptx";
-    std::map<std::int64_t, QVXPTXRowPlan> plans;
+    RowPlans plans;
     std::set<std::int64_t> kept;
     const auto groups = clipIndicesByChannelLane(clips);
     const ClipListIndex listIndex(clips, groups);
     for (std::size_t g = 0; g < groups.size(); ++g)
-        if (!planGroup(groups[g], g, listIndex, trusted, plans, kept))
+        if (!planGroup(LaneGroup{groups[g], g, listIndex}, trusted, plans, kept))
             return std::nullopt;
     keptIndices = kept;
-    std::vector<QVXNestedClip> result;
-    result.reserve(kept.size());
-    for (const auto index : kept) {
-        QVXNestedClip clip = at(clips, index);
-        if (auto plan = plans.find(index); plan != plans.end())
-            clip.ptxRowPlan = plan->second;
-        else
-            clip.ptxRowPlan.reset();
-        result.push_back(std::move(clip));
-    }
-    sortByRowOrder(result);
-    return result;
+    return keptClipsInRowOrder(clips, kept, plans);
 }
 
 }  // namespace mavrelund::QVXTrackClips
