@@ -42,7 +42,7 @@ struct PluginLanePlan {
         using Value = std::variant<Parameter, HostBypass>;
         Value value;
 
-        Target() = default;
+        Target() : value(Parameter{}) {}
         template <class Case>
         requires std::is_constructible_v<Value, Case&&> &&
             (!std::is_same_v<std::remove_cvref_t<Case>, Target>)Target(Case&& targetCase)

@@ -94,8 +94,8 @@ TEST(MediaRelinkPayload, DecodeAcceptsAnyLayoutOfTheSameDocument) {
     const char* payloads[] = {
         R"({"files":[{"path":"/a.wav","sourcePoolID":"p"}],"version":1})",
         R"({"version":1,"files":[{"sourcePoolID":"p","path":"/a.wav"}]})",
-        " {\n \"version\" : 1 ,\t\"files\" : [ { \"path\" : \"\\/a.wav\" , \"sourcePoolID\" : "
-        "\"p\" } ] }\n",
+        (" {\n \"version\" : 1 ,\t\"files\" : [ { \"path\" : \"\\/a.wav\" , \"sourcePoolID\" : "
+         "\"p\" } ] }\n"),
         R"({"files":[{"path":"/a.wav","sourcePoolID":"p","size":3}],"version":1,"note":{"x":[]}})",
         R"({"files":[{"path":"/a.wav","sourcePoolID":"p"}],"version":1.0})",
     };
