@@ -9,8 +9,8 @@ namespace mavrelund {
 namespace UserMessagePolicy {
 namespace {
 
-// Swift-style reading of a decimal integer: an optional sign, then digits only, within the
-// signed 64-bit range.
+// A decimal integer: an optional sign, then digits only (no spaces, no other characters),
+// within the signed 64-bit range; anything else gives none.
 std::optional<std::int64_t> decimalInteger(std::string_view text) {
     std::string_view digits = text;
     bool negative = false;
