@@ -6,8 +6,8 @@
 
 namespace mavrelund {
 
-// The relation table of one plug-in class. So far only its parameter kinds and target
-// parameters are needed here.
+// The parameter kinds and target parameters of a plug-in class's relation table: a lane
+// decision with the user's custom transform carries the target parameter it writes.
 struct PluginRelationTable {
     // The kind of a parameter's value table.
     struct Kind {

@@ -4,8 +4,8 @@
 
 namespace mavrelund {
 
-// The sharded built-in plug-in registry. So far only the classes of plug-in reasons are
-// needed here.
+// The built-in plug-in registry's classes of reasons: every plug-in reason names one (see
+// `reasonClass`), and the class says what the reason concerns.
 struct PluginRegistry {
     // What a plug-in reason is about: the plug-in class, its channel and bus layout, one
     // occurrence, one automation lane, or information that does not stop the plug-in.

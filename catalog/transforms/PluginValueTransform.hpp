@@ -4,8 +4,9 @@
 
 namespace mavrelund {
 
-// A source-to-target parameter value transform. The decision model only carries and
-// compares transforms; the payloads of the cases belong to the transform engine.
+// A source-to-target parameter value transform, by its kind: through display values, by
+// steps, through points, unchanged or inverted. Lane decisions carry and compare a
+// transform by its kind alone.
 struct PluginValueTransform {
     struct Display {
         bool operator==(const Display&) const = default;

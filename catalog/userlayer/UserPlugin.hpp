@@ -4,7 +4,8 @@
 
 namespace mavrelund {
 
-// The user's own plug-in record. So far only its plug-in APIs are needed here.
+// The plug-in APIs of the user's own plug-in records, which also name the APIs a target
+// host loads (see `hostedAPIs`).
 struct UserPlugin {
     enum class API { vst3, au, aax, vst2 };
 };

@@ -8,9 +8,9 @@
 
 namespace mavrelund {
 
-// The Brainworx Pro Tools registry. So far only its row and variant records are needed
-// here; the row's VST3 facts and the registry's tables and lookups come with the registry
-// itself.
+// The row and variant records of the Brainworx Pro Tools registry: a plug-in decision
+// carries the row by which it reads a source state or writes an AAX insert, and the variant
+// it chose.
 struct BrainworxPTXRegistry {
     struct Variant {
         std::string plugin;

@@ -4,8 +4,9 @@
 
 namespace mavrelund {
 
-// Reframes FabFilter Audio Unit states into VST3 states. So far only its row is needed
-// here; the row list and its lookup come with the adapter itself.
+// The row record of the adapter that reframes FabFilter Audio Unit states into VST3 states:
+// the Audio Unit identity and the VST3 class it maps to. A plug-in decision that reads an
+// Audio Unit state this way carries the row.
 struct FabFilterAUStateAdapter {
     struct Row {
         std::string auType;

@@ -10,9 +10,9 @@
 
 namespace mavrelund {
 
-// The FabFilter Saturn Pro Tools registry. So far only its row and variant records are
-// needed here; the row's REAPER hosts, thresholds and VST3 facts, and the registry's tables
-// and lookups come with the registry itself.
+// The row and variant records of the FabFilter Saturn Pro Tools registry: a plug-in
+// decision carries the row by which it reads a source state or writes an AAX insert or a
+// Cubase/Nuendo state, and the variant it chose.
 struct FabFilterSaturnPTXRegistry {
     struct Variant {
         struct Stem {

@@ -7,7 +7,9 @@
 
 namespace mavrelund {
 
-// Reframes VST2 and Audio Unit states into VST3 states. So far only its row is needed here.
+// The row record of the bridge that reframes VST2 and Audio Unit states into VST3 states:
+// the VST3 class and how the source parameters map onto its parameters. A plug-in decision
+// that reads a state this way carries the row.
 struct NativeAPIStateBridge {
     struct ParameterMapping {
         std::string sourceID;

@@ -13,9 +13,10 @@
 
 namespace mavrelund {
 
-// The vendor-chunk Pro Tools registry. So far only its row, variant and relation-law
-// records are needed here; the row's automation, REAPER hosts and VST3 facts, and the
-// registry's tables and lookups come with the registry itself.
+// The row, variant and relation-law records of the vendor-chunk Pro Tools registry: a
+// plug-in decision carries the row by which it reads a source state or writes an AAX insert
+// or a Cubase/Nuendo state, and the variant it chose; a lane decision carries the relation
+// law of its parameter.
 struct VendorChunkPTXRegistry {
     enum class Family {
         juce,

@@ -10,8 +10,9 @@
 
 namespace mavrelund {
 
-// The Waves Pro Tools registry. So far only its row and parameter records are needed here;
-// the registry's tables and lookups come with the registry itself.
+// The row and parameter records of the Waves Pro Tools registry: a plug-in decision carries
+// the row by which it reads a source state or writes an AAX insert, and a lane decision the
+// kind of its parameter.
 struct WavesPTXRegistry {
     // How a Waves parameter value is converted.
     struct ParameterKind {

@@ -8,7 +8,6 @@
 
 namespace mavrelund {
 namespace UserMessagePolicy {
-namespace {}  // namespace
 
 const std::set<std::string, std::less<>>& logOnlyCodes() {
     static const std::set<std::string, std::less<>> codes = {

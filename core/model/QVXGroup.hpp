@@ -78,7 +78,7 @@ using QVXGroupSlotControls = std::map<QVXGroupSlotControl, std::set<std::int64_t
 // One member track of an extended group with its lead/follow roles.
 struct QVXGroupMembership {
     QVXGroupMembership() = default;
-    // No roles yet.
+    // A member without roles: it leads, follows and reverses nothing.
     explicit QVXGroupMembership(std::string trackID) : trackID(std::move(trackID)) {}
 
     // The `id` of the member track.

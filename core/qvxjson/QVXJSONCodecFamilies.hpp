@@ -80,9 +80,8 @@ void appendSessionElement(std::string_view section, const JSONValue& element, QV
 
 // ---- Member hooks of the object families -----------------------------------------------------
 //
-// Each family writes and reads its own keys of the session or track object here. A family
-// whose objects the codec does not carry yet leaves its keys out of the object and its
-// fields at their defaults; its hooks are the only place that changes when it arrives.
+// Each family writes and reads its own keys of the session or track object here, so that
+// its keys and fields are handled in one place.
 
 // Inserts: "masterInserts", "masterSteinbergInsertRack"; a track's "inserts",
 // "steinbergInsertRack".

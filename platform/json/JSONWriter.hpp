@@ -1,8 +1,8 @@
 #pragma once
 
 // Writes the program's value tree as JSON text: compact (no whitespace at all) or pretty
-// in the layout of the macOS platform writer (two-space indent, `"key" : value`), keys
-// sorted by byte order by default, doubles in their shortest round-trip form.
+// (two-space indent, `"key" : value`), keys sorted by byte order by default, doubles in
+// their shortest round-trip form.
 
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ struct JSONWriteOptions {
     // Members in byte order of their UTF-8 keys (which is code-point order); otherwise in
     // the object's own order.
     bool sortedKeys = true;
-    // Write every "/" as "\/", as the macOS platform writer does by default.
+    // Write every "/" as "\/".
     bool escapeSlashes = false;
 };
 

@@ -109,31 +109,16 @@ void expectFieldsEqual(const Record& a, const Record& b) {
         fieldsOf<Record>());
 }
 
-// Fields whose objects belong to object families the codec does not carry yet, and the
-// ones a document never carries.
+// The session fields a document never writes: the unrepresented routing and the source's
+// selection order stay with the reader, and `tempo` is an input that the tempo normalisation
+// folds into the tempo map.
 const std::vector<std::string_view> sessionFieldsNotCarried = {"unrepresentedRouting",
-                                                               "selectionSourceTrackIDs",
-                                                               "tempo",
-                                                               "buses",
-                                                               "masterInserts",
-                                                               "masterSteinbergInsertRack",
-                                                               "poolFiles",
-                                                               "poolClips",
-                                                               "midiSources",
-                                                               "markerLanes",
-                                                               "markers",
-                                                               "groups",
-                                                               "groupGlobals",
-                                                               "hardwarePaths",
-                                                               "videoClips",
-                                                               "videoFormat"};
+                                                               "selectionSourceTrackIDs", "tempo"};
 
 TEST(QVXJSONCodecRoundTrip, TheFixtureSetsEveryCarriedField) {
     const QVXSession session = fullSession();
     expectPopulated(session, sessionFieldsNotCarried);
-    expectPopulated(session.tracks[0], {"selectionOwnerID", "mute", "pan", "panR", "panSourceState",
-                                        "inactiveAutomation", "surroundPan", "inserts",
-                                        "steinbergInsertRack", "sends", "alternatives"});
+    expectPopulated(session.tracks[0], {"selectionOwnerID"});
     const QVXNestedClip& clip = session.tracks[0].clips[0];
     expectPopulated(clip,
                     {"materialMembers", "materialAssembly", "silencedByOverlap", "placementOmitted",
@@ -279,7 +264,20 @@ TEST(QVXJSONCodecRoundTrip, FullyPopulatedObjectsWriteExactlyTheirKeys) {
           "mediaPathOverrides",
           "tracks",
           "sourceReadIssues",
-          "sourceInsertReadDiagnostics"}},
+          "sourceInsertReadDiagnostics",
+          "buses",
+          "hardwarePaths",
+          "masterInserts",
+          "masterSteinbergInsertRack",
+          "poolFiles",
+          "poolClips",
+          "midiSources",
+          "markers",
+          "markerLanes",
+          "groups",
+          "groupGlobals",
+          "videoClips",
+          "videoFormat"}},
         {"frame rate", memberOf(&session, "frameRate"), {"num", "den", "drop"}},
         {"feet and frames rate", memberOf(&session, "feetFramesRate"), {"num", "den"}},
         {"tempo point", elementOf(&session, "tempoMap"), {"tick", "bpm", "linear"}},
@@ -344,7 +342,17 @@ TEST(QVXJSONCodecRoundTrip, FullyPopulatedObjectsWriteExactlyTheirKeys) {
           "isTickBasedRaw",
           "fromOrderedTracks",
           "isRoutingFolder",
-          "playlistOrder"}},
+          "playlistOrder",
+          "mute",
+          "pan",
+          "panR",
+          "panSourceState",
+          "inactiveAutomation",
+          "surroundPan",
+          "inserts",
+          "steinbergInsertRack",
+          "sends",
+          "alternatives"}},
         {"main output pool", memberOf(track, "mainOutputPool"), {"channels", "roles"}},
         {"main channel copy",
          memberOf(track, "mainChannelCopy"),
@@ -489,15 +497,22 @@ TEST(QVXJSONCodecRoundTrip, ElementWiseDecodingOfAFullSessionMatchesTheWholeObje
 }
 
 // Adds a member of an unknown key to every object of the tree but the maps whose keys are
-// data.
+// data and the plug-in parameter declarations, which the codec carries as they are.
 void addUnknownKeys(JSONValue& value) {
     if (JSONArray* array = value.getArray()) {
         for (JSONValue& element : *array)
             addUnknownKeys(element);
     } else if (JSONObject* object = value.getObject()) {
-        static const std::vector<std::string_view> dataMaps = {
-            "poolReadFailures", "audioAbsPaths", "pathOverrides", "mediaPathOverrides",
-            "playlistTimebase", "numbers",       "texts"};
+        static const std::vector<std::string_view> dataMaps = {"poolReadFailures",
+                                                               "audioAbsPaths",
+                                                               "pathOverrides",
+                                                               "mediaPathOverrides",
+                                                               "playlistTimebase",
+                                                               "numbers",
+                                                               "texts",
+                                                               "provenance",
+                                                               "slotControls",
+                                                               "ptParameterDeclarations"};
         JSONObject rewritten;
         for (const JSONObject::Member& member : *object) {
             JSONValue child = member.second;

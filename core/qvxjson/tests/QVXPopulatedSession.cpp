@@ -185,195 +185,7 @@ QVXMIDIClip fullMIDIClip() {
     return clip;
 }
 
-QVXTrack fullTrack() {
-    QVXTrack track("t1", "Dialog");
-    // The project master is the routing mixer.
-    track.kind = QVXTrackKind::Case::routingFolder;
-    track.format = "5.1";
-    track.stretchAlgorithm = fullStretch();
-    track.isProjectMaster = true;
-    track.mainOutputPool = QVXMainOutputPool{3, {"L", std::nullopt, "R"}};
-    track.mainChannelCopy = QVXMainChannelCopy{1, 2, std::vector<std::int64_t>{0, 1}};
-    track.ownedBusId = 3;
-    track.output = "Main";
-    track.outputBusId = 1;
-    track.mainOutputDisconnected = true;
-    track.extraOutputs = {"A", "B"};
-    track.extraOutputBusIds = {4, std::nullopt};
-    QVXOutputEdge edge("Main");
-    edge.busId = 1;
-    edge.isMain = true;
-    edge.gain = 0.5;
-    edge.pan = -0.25;
-    edge.muted = true;
-    edge.preFader = true;
-    edge.preFX = true;
-    edge.destinationStart = 2;
-    edge.destinationWidth = 1;
-    edge.sourceStart = 1;
-    edge.sourceWidth = 1;
-    edge.polarityInverted = true;
-    track.outputEdges = {edge, QVXOutputEdge("Aux")};
-    track.input = "In 1";
-    track.inputBusId = 9;
-    track.inputDisconnected = true;
-    track.color = QVXColor{200, 100, 0};
-    track.colorIntent = QVXTrackColorIntent::sourceDefault;
-    track.active = false;
-    track.hidden = true;
-    track.solo = true;
-    track.soloSafe = true;
-    track.isTickBased = true;
-    track.timebaseMode = QVXTimebaseMode::beatsPositionOnly;
-    track.mutedTopPolicy = QVXMutedTopPolicy::veto;
-    track.automationMode = QVXTrackAutomationMode::touchLatch;
-    track.automationTrim = false;
-    track.automationModeRaw = "TL";
-    track.panLaw = QVXTrackPanLaw::depthDB(-4.5);
-    track.volume = std::vector<QVXVolumePoint>{{0, -6.5, 0}, {100, minusInfinity, 1}};
-    track.volumeStatic = minusInfinity;
-    track.muteStatic = false;
-    // Minus zero is written "-0"; it has to read back with its sign for the bytes to repeat.
-    track.midiVolume = std::vector<QVXMIDIVolumePoint>{{0, 90.5}, {10, 100}, {20, -0.0}};
-    track.midiVolumeStatic = QVXMIDIVolumeStatic{100, 0.5};
-    track.midiLinkChannel = 2;
-    track.panBalance = true;
-    track.panStaticL = -30;
-    track.panStaticR = 30;
-    track.panStaticBesideLane = true;
-    QVXSteinbergUnresolvedInsertOwner::PositionEvidence position;
-    position.index = 2;
-    position.state = 1;
-    position.attributeWire = {0xff, 0x00, 0x10};
-    track.steinbergUnresolvedInsertOwner = QVXSteinbergUnresolvedInsertOwner(
-        QVXSteinbergUnresolvedInsertOwner::Reason::malformedPosition, {1, 2, 3, 4}, "receipt", 120,
-        400, std::vector<QVXSteinbergUnresolvedInsertOwner::PositionEvidence>{position});
-    track.midiChannel = 10;
-    track.playlists = {
-        QVXPlaylist{"Take 2", {plainClip(0), plainClip(500)}, QVXTimebaseMode::inherit},
-        QVXPlaylist{"Empty", {}, std::nullopt}};
-    track.activePlaylistIndex = 1;
-    track.notes = "Notes";
-    track.childTrackIDs = {"c1", "c2"};
-    track.folderOpen = false;
-    track.clips = {fullClip(), plainClip(9000)};
-    track.midiClips = {fullMIDIClip(), QVXMIDIClip()};
-    track.midiPlaylists = {QVXTrack::MIDIPlaylist{"M", {fullMIDIClip()}, QVXTimebaseMode::time}};
-    track.playlistTimebase = {{"Take 2", QVXTimebaseMode::beatsPositionOnly}};
-    track.typeRaw = "Audio";
-    track.formatRaw = "Stereo";
-    track.isTickBasedRaw = true;
-    track.fromOrderedTracks = true;
-    track.isRoutingFolder = true;
-    track.playlistOrder = std::vector<std::string>{"Main", "Take 2"};
-    return track;
-}
-
-QVXSession fullSession() {
-    QVXSession session;
-    session.sourceApp = "Pro Tools";
-    session.sourceContainer = "ptx";
-    session.sourceFormat = "PT 2023";
-    session.rppDefaultPitchMode = std::vector<double>{9, 0.5};
-    session.nextActivationGroupID = std::numeric_limits<std::uint64_t>::max();
-    session.sampleRate = 96000;
-    session.useProjectSampleRate = false;
-    session.tempoChangesOnWholeSamples = true;
-    session.bitDepth = 24;
-    session.sampleEncoding = QVXSampleEncoding::floatingPoint;
-    session.frameRate = QVXFrameRate{30000, 1001, true};
-    session.unmappedFrameRateCode = 9;
-    session.feetFramesRate = QVXFrameRate{24, 1, false};
-    QVXSourceInsertReadDiagnostic diagnostic;
-    diagnostic.track = "Dialog";
-    diagnostic.trackID = "t1";
-    diagnostic.slot = 2;
-    diagnostic.plugin = "EQ";
-    diagnostic.format = "AAX";
-    diagnostic.source = "session.ptx";
-    diagnostic.reason = QVXSourceInsertReadDiagnostic::Reason::rackUnreadable;
-    diagnostic.detail = "detail";
-    session.sourceInsertReadDiagnostics = {diagnostic};
-    session.poolReadFailures = {{"wav", {"a.wav", "b.wav"}}, {"aif", {}}};
-    session.sourceReadIssues = {QVXSourceReadIssue("Crossfade", "Clip", "dropped",
-                                                   "source.sectionOmitted", "pc1", "t1", "t2"),
-                                QVXSourceReadIssue("Section", "", "", std::nullopt, std::nullopt,
-                                                   std::nullopt, std::nullopt)};
-    session.panLaw = QVXSessionPanLaw::depthDB(-4.5);
-    session.interleaved = true;
-    session.lengthSeconds = 3600.5;
-    session.mainTimeScale = 2;
-    session.transportTimeScale = 1;
-    session.transportFollowsRuler = true;
-    session.additionalRulers = {
-        QVXTimelineRuler{QVXTimelineRulerKind::timecode(), QVXColor{1, 2, 3}},
-        QVXTimelineRuler{QVXTimelineRulerKind("custom"), std::nullopt}};
-    session.secondaryRulerShowsParentTime = true;
-    session.clipDefaultColorMode = QVXClipDefaultColorMode::trackColor;
-    session.ptxClipColorCodingRaw = 3;
-    session.ptxTrackColorCodingRaw = 255;
-    session.projectTimebaseMode = QVXTimebaseMode::beatsPositionLengthRate;
-    session.showComments = false;
-    session.masterVolumeDb = -1.5;
-    QVXTrack second("t2", "Music");
-    second.kind = QVXTrackKind::unknown("Hologram");
-    session.tracks = {fullTrack(), second};
-    session.tempoMap = {{0, 120, true}, {960000, 90.5, false}};
-    session.tempoMapEnabled = false;
-    session.manualTempoBPM = 99.5;
-    session.meterMap = {{0, 1, 4, 4}, {3840000, 2, 7, 8}};
-    session.startTcSeconds = 3600;
-    session.barDisplayOffset = -2;
-    session.ptVersion = "2023.12";
-    session.ptProduct = "Ultimate";
-    session.ptPlatform = "Mac";
-    session.originIsProTools = true;
-    session.audioAbsPaths = {{"a.wav", "/audio/a.wav"}};
-    session.hasRoutingData = true;
-    session.mediaPathOverrides = {{QVXMediaIdentity{"pool-1"}, "/moved/a.wav"}};
-    session.pathOverrides = {{"/old/b.wav", "/new/b.wav"}};
-    return session;
-}
-
 namespace {
-
-// The carried clip plus the working annotations of writers, which the QVX form does not
-// carry. A colour intent stands in for an explicit colour, never beside one.
-QVXNestedClip populatedClip() {
-    QVXNestedClip clip = fullClip();
-    clip.colorIntent.reset();
-    clip.materialMembers = {plainClip(1000)};
-    clip.materialAssembly = QVXClipAssembly{"material", 0, 2, 0, 100, -1, std::nullopt};
-    clip.silencedByOverlap = true;
-    clip.placementOmitted = true;
-    clip.targetLaneOrdinal = 2;
-    clip.layeredByPriority = true;
-    clip.ptxRowPlan = QVXPTXRowPlan{1, 2, 3, 4, {{5, 6, 7}}, 8};
-    clip.sourceRowLayer = 1;
-    clip.sourceRowOrdinal = 2;
-    clip.sourceRowCoversNext = true;
-    clip.sourceRowLink = 3;
-    clip.playbackSpan = QVXNestedClip::PlaybackSpan{1000, 5000};
-    clip.playbackFades = QVXNestedClip::PlaybackFades{10, 20};
-    clip.playbackMediaStart = 250;
-    clip.playbackMediaEnd = 4250;
-    QVXPreparedWarpMap warp;
-    warp.positionIsTicks = true;
-    warp.sourceStartFrame = 1;
-    warp.anchor = 2;
-    warp.points = {{3, 4}};
-    warp.sourceIn = 5;
-    warp.sourceDuration = 6;
-    warp.start = 7;
-    warp.end = 8;
-    warp.keepsPitch = true;
-    warp.syncAnchor = 9;
-    warp.syncSource = 10;
-    warp.trackAlgorithm = "algorithm";
-    warp.pitch = QVXPreparedWarpMap::Pitch{1, 0.5F};
-    clip.preparedWarpMap = warp;
-    return clip;
-}
 
 QVXMIDISource fullMIDISource() {
     QVXMIDISource source;
@@ -446,8 +258,6 @@ QVXInsertParam fullParam() {
     param.nativePhysicalLane = std::vector<QVXInsertParam::LanePoint>{{0, 1.5, 0}, {480, -3.5, 2}};
     param.curveUnreadable = true;
     param.automationActive = false;
-    // Not carried by the QVX form.
-    param.reportLane = UserMessageAutomationLane{"Gain", 1};
     return param;
 }
 
@@ -548,15 +358,12 @@ QVXInsert proToolsInsert() {
     insert.ptxSourceObservation = ptx;
     insert.declaredInputChannels = 2;
     insert.declaredOutputChannels = 2;
-    insert.ptxDeclaredInputFormat = "stereo";
-    insert.ptxDeclaredOutputFormat = "stereo";
     insert.makerCode = "Exmp";
     insert.productCode = "EQ01";
     insert.typeCode = "ST01";
     insert.state = Bytes{0, 1, 2};
     insert.wet = 0.5;
     insert.ptSlotBody = Bytes{7};
-    insert.ptxKeyInputBus = "Key";
     insert.ptMultiMonoChannels = 2;
     insert.ptMultiMonoUnlinked = true;
     insert.ptMakerRecord = Bytes{8};
@@ -691,60 +498,11 @@ QVXTrackAlternatives fullAlternatives(const std::string& trackID) {
     return alternatives;
 }
 
-// The carried track plus the fields the QVX form does not carry. The model checks keep
-// apart what the carried track sets together: the disconnections and the unresolved insert
-// owner sit on a track of their own, and the children and MIDI clips have to resolve.
-QVXTrack populatedTrack() {
-    QVXTrack track = fullTrack();
-    track.mainOutputDisconnected = false;
-    track.inputDisconnected = false;
-    track.outputEdges[0].isMain = false;
-    track.steinbergUnresolvedInsertOwner = std::nullopt;
-    track.childTrackIDs = {"t2"};
-    track.midiClips = {fullMIDIClip()};
-    track.selectionOwnerID = "t1";
-    track.mute = std::vector<QVXMutePoint>{{0, true}, {48000, false}};
-    track.pan = std::vector<QVXPanPoint>{{0, 5, 0}, {10, -3, 2}};
-    track.panR = std::vector<QVXPanPoint>{};
-    track.inactiveAutomation = inactive();
-    track.surroundPan = {fullSurround(true)};
-    track.inserts = {proToolsInsert(), mismatchedInsert()};
-    // A side-chain send feeds a plug-in and no bus; flat source knots and a surround panner
-    // exclude each other.
-    QVXSend sideChain("");
-    sideChain.destinationPluginInput =
-        QVXPluginInputEndpoint{"t2", "0123456789ABCDEF0123456789ABCDEF-1", 1, 1};
-    sideChain.panSourceState = flatPan(QVXFlatPanSourceState::Law::saturateRaw);
-    track.sends = {fullSend(), sideChain};
-    QVXNestedClip tinted = plainClip(9000);
-    // A colour intent stands in for an explicit colour, never beside one.
-    tinted.colorIntent = QVXClipColorIntent::sourceDefault;
-    track.clips = {populatedClip(), tinted};
-    track.alternatives = fullAlternatives("t1");
-    return track;
-}
-
 // A Cubase/Nuendo rack whose only occupied position is slot 1.
 QVXSteinbergInsertRack rack() {
     std::vector<std::int64_t> states(16, 0);
     states[1] = 1;
     return QVXSteinbergInsertRack{"678", 1, 2, states};
-}
-
-QVXTrack unresolvedOwnerTrack() {
-    QVXTrack track("t3", "Strings");
-    track.mainOutputDisconnected = true;
-    track.inputDisconnected = true;
-    std::vector<QVXSteinbergUnresolvedInsertOwner::PositionEvidence> roster(16);
-    for (std::size_t k = 0; k < roster.size(); ++k) {
-        roster[k].index = static_cast<std::int64_t>(k);
-        roster[k].state = k == 1 ? 1 : 0;
-        roster[k].attributeWire = {0xff, 0x00, static_cast<std::uint8_t>(k)};
-    }
-    track.steinbergUnresolvedInsertOwner = QVXSteinbergUnresolvedInsertOwner(
-        QVXSteinbergUnresolvedInsertOwner::Reason::malformedPosition, {1, 2, 3, 4}, "123", 120, 400,
-        roster);
-    return track;
 }
 
 QVXBus bus(std::int64_t id, std::string name) {
@@ -758,16 +516,168 @@ QVXBus bus(std::int64_t id, std::string name) {
 
 }  // namespace
 
-QVXSession make() {
-    QVXSession session = fullSession();
-    session.unrepresentedRouting = {"Side-chain from Bus 9"};
-    QVXSourceReadIssue issue("Crossfade", "Clip", "dropped", "source.sectionOmitted", "pc1", "t1",
-                             "t2");
-    UserMessage presentation;
-    presentation.subject = "Clip";
-    issue.presentation = presentation;
-    issue.insertContentOwner = QVXInsertReportOwner{"t1", 1, "instance-1", "ABCDEF"};
-    session.sourceReadIssues = {issue};
+QVXTrack fullTrack() {
+    QVXTrack track("t1", "Dialog");
+    // The project master is the routing mixer.
+    track.kind = QVXTrackKind::Case::routingFolder;
+    track.format = "5.1";
+    track.stretchAlgorithm = fullStretch();
+    track.isProjectMaster = true;
+    track.mainOutputPool = QVXMainOutputPool{3, {"L", std::nullopt, "R"}};
+    track.mainChannelCopy = QVXMainChannelCopy{1, 2, std::vector<std::int64_t>{0, 1}};
+    track.ownedBusId = 3;
+    track.output = "Main";
+    track.outputBusId = 1;
+    track.mainOutputDisconnected = true;
+    track.extraOutputs = {"A", "B"};
+    track.extraOutputBusIds = {4, std::nullopt};
+    QVXOutputEdge edge("Main");
+    edge.busId = 1;
+    edge.isMain = true;
+    edge.gain = 0.5;
+    edge.pan = -0.25;
+    edge.muted = true;
+    edge.preFader = true;
+    edge.preFX = true;
+    edge.destinationStart = 2;
+    edge.destinationWidth = 1;
+    edge.sourceStart = 1;
+    edge.sourceWidth = 1;
+    edge.polarityInverted = true;
+    track.outputEdges = {edge, QVXOutputEdge("Aux")};
+    track.input = "In 1";
+    track.inputBusId = 9;
+    track.inputDisconnected = true;
+    track.color = QVXColor{200, 100, 0};
+    track.colorIntent = QVXTrackColorIntent::sourceDefault;
+    track.active = false;
+    track.hidden = true;
+    track.solo = true;
+    track.soloSafe = true;
+    track.isTickBased = true;
+    track.timebaseMode = QVXTimebaseMode::beatsPositionOnly;
+    track.mutedTopPolicy = QVXMutedTopPolicy::veto;
+    track.automationMode = QVXTrackAutomationMode::touchLatch;
+    track.automationTrim = false;
+    track.automationModeRaw = "TL";
+    track.panLaw = QVXTrackPanLaw::depthDB(-4.5);
+    track.volume = std::vector<QVXVolumePoint>{{0, -6.5, 0}, {100, minusInfinity, 1}};
+    track.volumeStatic = minusInfinity;
+    track.muteStatic = false;
+    // Minus zero is written "-0"; it has to read back with its sign for the bytes to repeat.
+    track.midiVolume = std::vector<QVXMIDIVolumePoint>{{0, 90.5}, {10, 100}, {20, -0.0}};
+    track.midiVolumeStatic = QVXMIDIVolumeStatic{100, 0.5};
+    track.midiLinkChannel = 2;
+    track.panBalance = true;
+    track.panStaticL = -30;
+    track.panStaticR = 30;
+    track.panStaticBesideLane = true;
+    QVXSteinbergUnresolvedInsertOwner::PositionEvidence position;
+    position.index = 2;
+    position.state = 1;
+    position.attributeWire = {0xff, 0x00, 0x10};
+    track.steinbergUnresolvedInsertOwner = QVXSteinbergUnresolvedInsertOwner(
+        QVXSteinbergUnresolvedInsertOwner::Reason::malformedPosition, {1, 2, 3, 4}, "receipt", 120,
+        400, std::vector<QVXSteinbergUnresolvedInsertOwner::PositionEvidence>{position});
+    track.midiChannel = 10;
+    track.playlists = {
+        QVXPlaylist{"Take 2", {plainClip(0), plainClip(500)}, QVXTimebaseMode::inherit},
+        QVXPlaylist{"Empty", {}, std::nullopt}};
+    track.activePlaylistIndex = 1;
+    track.notes = "Notes";
+    track.childTrackIDs = {"c1", "c2"};
+    track.folderOpen = false;
+    track.clips = {fullClip(), plainClip(9000)};
+    track.midiClips = {fullMIDIClip(), QVXMIDIClip()};
+    track.midiPlaylists = {QVXTrack::MIDIPlaylist{"M", {fullMIDIClip()}, QVXTimebaseMode::time}};
+    track.playlistTimebase = {{"Take 2", QVXTimebaseMode::beatsPositionOnly}};
+    track.typeRaw = "Audio";
+    track.formatRaw = "Stereo";
+    track.isTickBasedRaw = true;
+    track.fromOrderedTracks = true;
+    track.isRoutingFolder = true;
+    track.playlistOrder = std::vector<std::string>{"Main", "Take 2"};
+    track.mute = std::vector<QVXMutePoint>{{0, true}, {48000, false}};
+    track.pan = std::vector<QVXPanPoint>{{0, 5, 0}, {10, -3, 2}};
+    track.panR = std::vector<QVXPanPoint>{};
+    track.panSourceState = flatPan(QVXFlatPanSourceState::Law::ptKnotClamp);
+    track.inactiveAutomation = inactive();
+    track.surroundPan = {fullSurround(true)};
+    track.inserts = {proToolsInsert(), mismatchedInsert()};
+    track.steinbergInsertRack = rack();
+    // A side-chain send feeds a plug-in and no bus.
+    QVXSend sideChain("");
+    sideChain.destinationPluginInput =
+        QVXPluginInputEndpoint{"t2", "0123456789ABCDEF0123456789ABCDEF-1", 1, 1};
+    sideChain.panSourceState = flatPan(QVXFlatPanSourceState::Law::saturateRaw);
+    track.sends = {fullSend(), sideChain};
+    track.alternatives = fullAlternatives("t1");
+    return track;
+}
+
+QVXSession fullSession() {
+    QVXSession session;
+    session.sourceApp = "Pro Tools";
+    session.sourceContainer = "ptx";
+    session.sourceFormat = "PT 2023";
+    session.rppDefaultPitchMode = std::vector<double>{9, 0.5};
+    session.nextActivationGroupID = std::numeric_limits<std::uint64_t>::max();
+    session.sampleRate = 96000;
+    session.useProjectSampleRate = false;
+    session.tempoChangesOnWholeSamples = true;
+    session.bitDepth = 24;
+    session.sampleEncoding = QVXSampleEncoding::floatingPoint;
+    session.frameRate = QVXFrameRate{30000, 1001, true};
+    session.unmappedFrameRateCode = 9;
+    session.feetFramesRate = QVXFrameRate{24, 1, false};
+    QVXSourceInsertReadDiagnostic diagnostic;
+    diagnostic.track = "Dialog";
+    diagnostic.trackID = "t1";
+    diagnostic.slot = 2;
+    diagnostic.plugin = "EQ";
+    diagnostic.format = "AAX";
+    diagnostic.source = "session.ptx";
+    diagnostic.reason = QVXSourceInsertReadDiagnostic::Reason::rackUnreadable;
+    diagnostic.detail = "detail";
+    session.sourceInsertReadDiagnostics = {diagnostic};
+    session.poolReadFailures = {{"wav", {"a.wav", "b.wav"}}, {"aif", {}}};
+    session.sourceReadIssues = {QVXSourceReadIssue("Crossfade", "Clip", "dropped",
+                                                   "source.sectionOmitted", "pc1", "t1", "t2"),
+                                QVXSourceReadIssue("Section", "", "", std::nullopt, std::nullopt,
+                                                   std::nullopt, std::nullopt)};
+    session.panLaw = QVXSessionPanLaw::depthDB(-4.5);
+    session.interleaved = true;
+    session.lengthSeconds = 3600.5;
+    session.mainTimeScale = 2;
+    session.transportTimeScale = 1;
+    session.transportFollowsRuler = true;
+    session.additionalRulers = {
+        QVXTimelineRuler{QVXTimelineRulerKind::timecode(), QVXColor{1, 2, 3}},
+        QVXTimelineRuler{QVXTimelineRulerKind("custom"), std::nullopt}};
+    session.secondaryRulerShowsParentTime = true;
+    session.clipDefaultColorMode = QVXClipDefaultColorMode::trackColor;
+    session.ptxClipColorCodingRaw = 3;
+    session.ptxTrackColorCodingRaw = 255;
+    session.projectTimebaseMode = QVXTimebaseMode::beatsPositionLengthRate;
+    session.showComments = false;
+    session.masterVolumeDb = -1.5;
+    QVXTrack second("t2", "Music");
+    second.kind = QVXTrackKind::unknown("Hologram");
+    session.tracks = {fullTrack(), second};
+    session.tempoMap = {{0, 120, true}, {960000, 90.5, false}};
+    session.tempoMapEnabled = false;
+    session.manualTempoBPM = 99.5;
+    session.meterMap = {{0, 1, 4, 4}, {3840000, 2, 7, 8}};
+    session.startTcSeconds = 3600;
+    session.barDisplayOffset = -2;
+    session.ptVersion = "2023.12";
+    session.ptProduct = "Ultimate";
+    session.ptPlatform = "Mac";
+    session.originIsProTools = true;
+    session.audioAbsPaths = {{"a.wav", "/audio/a.wav"}};
+    session.hasRoutingData = true;
+    session.mediaPathOverrides = {{QVXMediaIdentity{"pool-1"}, "/moved/a.wav"}};
+    session.pathOverrides = {{"/old/b.wav", "/new/b.wav"}};
 
     QVXBus main = bus(1, "Main");
     main.color = QVXColor{4, 5, 6};
@@ -804,10 +714,6 @@ QVXSession make() {
     file.bitDepthHint = 24;
     file.declaredKind = QVXMediaKind::audio;
     file.declaredAvailability = QVXMediaAvailability::online;
-    file.isOurOwnFile = true;
-    AudioFileInfo info;
-    info.filename = "a.wav";
-    file.cachedAudioInfo = info;
     QVXPoolFile video;
     video.id = "pool-video";
     video.path = "/video/picture.mov";
@@ -819,18 +725,6 @@ QVXSession make() {
     session.poolClips = {
         QVXPoolClip("pc1", "Pool clip", midiPlacement, fullMIDIClip(), {{"origin", "pool"}})};
     session.midiSources = {fullMIDISource()};
-
-    QVXTrack second("t2", "Music");
-    second.kind = QVXTrackKind::unknown("Hologram");
-    second.inserts = {steinbergInsert()};
-    second.steinbergInsertRack = rack();
-    second.panSourceState = flatPan(QVXFlatPanSourceState::Law::ptKnotClamp);
-    QVXOutputEdge mainEdge("Main");
-    mainEdge.busId = 1;
-    mainEdge.isMain = true;
-    second.outputEdges = {mainEdge};
-    session.tracks = {populatedTrack(), second, unresolvedOwnerTrack()};
-    session.selectionSourceTrackIDs = std::vector<std::string>{"t1"};
 
     QVXMarker marker;
     marker.name = "Scene 1";
@@ -867,7 +761,6 @@ QVXSession make() {
     session.groups = {group};
     session.groupGlobals =
         QVXGroupGlobals({QVXGroupControl::solo}, {{QVXGroupSlotControl::insertBypass, {2}}});
-    session.tempo = 99.5;
     session.hardwarePaths = {QVXHardwarePath{
         "Out 1-2",
         {1, 2},
@@ -875,6 +768,135 @@ QVXSession make() {
                                      {QVXHardwarePort::State::connected, "dev", "Out 2"}}}};
     session.videoClips = {fullVideoClip("t1")};
     session.videoFormat = QVXVideoFormat{1920, 1080, 24000, 1001, "prores", Bytes{1, 2, 3}};
+    return session;
+}
+
+namespace {
+
+// The carried clip plus the working annotations of writers, which the QVX form does not
+// carry. A colour intent stands in for an explicit colour, never beside one.
+QVXNestedClip populatedClip() {
+    QVXNestedClip clip = fullClip();
+    clip.colorIntent.reset();
+    clip.materialMembers = {plainClip(1000)};
+    clip.materialAssembly = QVXClipAssembly{"material", 0, 2, 0, 100, -1, std::nullopt};
+    clip.silencedByOverlap = true;
+    clip.placementOmitted = true;
+    clip.targetLaneOrdinal = 2;
+    clip.layeredByPriority = true;
+    clip.ptxRowPlan = QVXPTXRowPlan{1, 2, 3, 4, {{5, 6, 7}}, 8};
+    clip.sourceRowLayer = 1;
+    clip.sourceRowOrdinal = 2;
+    clip.sourceRowCoversNext = true;
+    clip.sourceRowLink = 3;
+    clip.playbackSpan = QVXNestedClip::PlaybackSpan{1000, 5000};
+    clip.playbackFades = QVXNestedClip::PlaybackFades{10, 20};
+    clip.playbackMediaStart = 250;
+    clip.playbackMediaEnd = 4250;
+    QVXPreparedWarpMap warp;
+    warp.positionIsTicks = true;
+    warp.sourceStartFrame = 1;
+    warp.anchor = 2;
+    warp.points = {{3, 4}};
+    warp.sourceIn = 5;
+    warp.sourceDuration = 6;
+    warp.start = 7;
+    warp.end = 8;
+    warp.keepsPitch = true;
+    warp.syncAnchor = 9;
+    warp.syncSource = 10;
+    warp.trackAlgorithm = "algorithm";
+    warp.pitch = QVXPreparedWarpMap::Pitch{1, 0.5F};
+    clip.preparedWarpMap = warp;
+    return clip;
+}
+
+// The parameters' report lanes, which the QVX form does not carry.
+QVXInsert withReportLanes(QVXInsert insert) {
+    for (QVXInsertParam& param : insert.params)
+        param.reportLane = UserMessageAutomationLane{"Gain", 1};
+    return insert;
+}
+
+// The declared Pro Tools formats and key input, which the QVX form does not carry.
+QVXInsert withPTXDeclarations(QVXInsert insert) {
+    insert.ptxDeclaredInputFormat = "stereo";
+    insert.ptxDeclaredOutputFormat = "stereo";
+    insert.ptxKeyInputBus = "Key";
+    return insert;
+}
+
+// The carried track plus the fields the QVX form does not carry. The model checks keep
+// apart what the carried track sets together: the disconnections and the unresolved insert
+// owner sit on a track of their own, flat source knots and a surround panner exclude each
+// other, a Cubase/Nuendo rack goes with Cubase/Nuendo inserts, and the children and MIDI
+// clips have to resolve.
+QVXTrack populatedTrack() {
+    QVXTrack track = fullTrack();
+    track.mainOutputDisconnected = false;
+    track.inputDisconnected = false;
+    track.outputEdges[0].isMain = false;
+    track.steinbergUnresolvedInsertOwner = std::nullopt;
+    track.panSourceState = std::nullopt;
+    track.steinbergInsertRack = std::nullopt;
+    track.childTrackIDs = {"t2"};
+    track.midiClips = {fullMIDIClip()};
+    track.selectionOwnerID = "t1";
+    track.inserts[0] = withPTXDeclarations(track.inserts[0]);
+    QVXNestedClip tinted = plainClip(9000);
+    // A colour intent stands in for an explicit colour, never beside one.
+    tinted.colorIntent = QVXClipColorIntent::sourceDefault;
+    track.clips = {populatedClip(), tinted};
+    return track;
+}
+
+QVXTrack unresolvedOwnerTrack() {
+    QVXTrack track("t3", "Strings");
+    track.mainOutputDisconnected = true;
+    track.inputDisconnected = true;
+    std::vector<QVXSteinbergUnresolvedInsertOwner::PositionEvidence> roster(16);
+    for (std::size_t k = 0; k < roster.size(); ++k) {
+        roster[k].index = static_cast<std::int64_t>(k);
+        roster[k].state = k == 1 ? 1 : 0;
+        roster[k].attributeWire = {0xff, 0x00, static_cast<std::uint8_t>(k)};
+    }
+    track.steinbergUnresolvedInsertOwner = QVXSteinbergUnresolvedInsertOwner(
+        QVXSteinbergUnresolvedInsertOwner::Reason::malformedPosition, {1, 2, 3, 4}, "123", 120, 400,
+        roster);
+    return track;
+}
+
+}  // namespace
+
+QVXSession make() {
+    QVXSession session = fullSession();
+    session.unrepresentedRouting = {"Side-chain from Bus 9"};
+    QVXSourceReadIssue issue("Crossfade", "Clip", "dropped", "source.sectionOmitted", "pc1", "t1",
+                             "t2");
+    UserMessage presentation;
+    presentation.subject = "Clip";
+    issue.presentation = presentation;
+    issue.insertContentOwner = QVXInsertReportOwner{"t1", 1, "instance-1", "ABCDEF"};
+    session.sourceReadIssues = {issue};
+    session.masterInserts[0] = withReportLanes(session.masterInserts[0]);
+    session.poolFiles[0].isOurOwnFile = true;
+    AudioFileInfo info;
+    info.filename = "a.wav";
+    session.poolFiles[0].cachedAudioInfo = info;
+
+    QVXTrack second("t2", "Music");
+    second.kind = QVXTrackKind::unknown("Hologram");
+    second.inserts = {withReportLanes(steinbergInsert())};
+    second.steinbergInsertRack = rack();
+    second.panSourceState = flatPan(QVXFlatPanSourceState::Law::ptKnotClamp);
+    QVXOutputEdge mainEdge("Main");
+    mainEdge.busId = 1;
+    mainEdge.isMain = true;
+    second.outputEdges = {mainEdge};
+    session.tracks = {populatedTrack(), second, unresolvedOwnerTrack()};
+    session.selectionSourceTrackIDs = std::vector<std::string>{"t1"};
+
+    session.tempo = 99.5;
     return session;
 }
 

@@ -13,8 +13,8 @@ namespace mavrelund::QVXPopulatedSession {
 QVXSession make();
 
 // Records that set away from its default every field the codec writes, and nothing a
-// document drops (working annotations of writers, object families outside the codec), so
-// that they come back from a document unchanged. `make` builds on them.
+// document drops (working annotations of writers, facts kept in memory only, report
+// details), so that they come back from a document unchanged. `make` builds on them.
 QVXFadeCurve fullCurve();
 QVXFade fullFade();
 QVXStretchAlgorithm fullStretch();
