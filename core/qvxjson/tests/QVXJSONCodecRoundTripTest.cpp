@@ -76,37 +76,33 @@ struct Comparable<std::map<K, V>> : Comparable<V> {};
 template <class Record>
 void expectPopulated(const Record& record, const std::vector<std::string_view>& skipped = {}) {
     const Record defaults{};
-    std::apply(
-        [&](const auto&... field) {
-            (
-                [&] {
-                    using Member = typename std::remove_cvref_t<decltype(field)>::MemberType;
-                    if constexpr (Comparable<Member>::value) {
-                        if (!listed(field.label, skipped)) {
-                            EXPECT_FALSE(field.of(record) == field.of(defaults))
-                                << "field left at its default: " << field.label;
-                        }
+    withFieldsOf<Record>([&](const auto&... field) {
+        (
+            [&] {
+                using Member = typename std::remove_cvref_t<decltype(field)>::MemberType;
+                if constexpr (Comparable<Member>::value) {
+                    if (!listed(field.label, skipped)) {
+                        EXPECT_FALSE(field.of(record) == field.of(defaults))
+                            << "field left at its default: " << field.label;
                     }
-                }(),
-                ...);
-        },
-        fieldsOf<Record>());
+                }
+            }(),
+            ...);
+    });
 }
 
 template <class Record>
 void expectFieldsEqual(const Record& a, const Record& b) {
-    std::apply(
-        [&](const auto&... field) {
-            (
-                [&] {
-                    using Member = typename std::remove_cvref_t<decltype(field)>::MemberType;
-                    if constexpr (Comparable<Member>::value) {
-                        EXPECT_TRUE(field.of(a) == field.of(b)) << "field changed: " << field.label;
-                    }
-                }(),
-                ...);
-        },
-        fieldsOf<Record>());
+    withFieldsOf<Record>([&](const auto&... field) {
+        (
+            [&] {
+                using Member = typename std::remove_cvref_t<decltype(field)>::MemberType;
+                if constexpr (Comparable<Member>::value) {
+                    EXPECT_TRUE(field.of(a) == field.of(b)) << "field changed: " << field.label;
+                }
+            }(),
+            ...);
+    });
 }
 
 // The session fields a document never writes: the unrepresented routing and the source's

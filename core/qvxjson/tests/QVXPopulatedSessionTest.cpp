@@ -70,21 +70,19 @@ template <class Record>
 void walkRecord(const Record& record, Coverage& coverage) {
     static const Record defaults{};
     const std::string prefix = typeName<Record>() + ".";
-    std::apply(
-        [&](const auto&... field) {
-            (
-                [&] {
-                    using Member = typename std::remove_cvref_t<decltype(field)>::MemberType;
-                    bool& covered = coverage[prefix + std::string(field.label)];
-                    if constexpr (Comparable<Member>::value)
-                        covered = covered || !(field.of(record) == field.of(defaults));
-                    else
-                        covered = true;
-                    walk(field.of(record), coverage);
-                }(),
-                ...);
-        },
-        fieldsOf<Record>());
+    withFieldsOf<Record>([&](const auto&... field) {
+        (
+            [&] {
+                using Member = typename std::remove_cvref_t<decltype(field)>::MemberType;
+                bool& covered = coverage[prefix + std::string(field.label)];
+                if constexpr (Comparable<Member>::value)
+                    covered = covered || !(field.of(record) == field.of(defaults));
+                else
+                    covered = true;
+                walk(field.of(record), coverage);
+            }(),
+            ...);
+    });
 }
 
 template <class T>
