@@ -113,166 +113,247 @@ bool QVXTrackSelectionGraph::isDead(std::int64_t busID, const std::set<TextKey>&
                        [&](const TextKey& o) { return removed.count(o) > 0; });
 }
 
-std::set<std::string> applyTrackExclusion(QVXSession& session, const TrackDataOptions& options) {
-    if (options.excludedTrackIDs.empty() && !options.skipHiddenTracks &&
-        !options.skipInactiveTracks && !options.skipMutedTracks)
-        return {};
-    const QVXTrackSelectionGraph graph(session);
+namespace {
+
+// The exclusion at work: the graph of the session before anything left it, the removed
+// selection owners and the ids of their tracks. Every phase after the choice reads it.
+struct Exclusion {
+    QVXTrackSelectionGraph graph;
+    std::set<TextKey> owners;
+    std::set<TextKey> trackIDs;
+    // The removed owners as their tracks spell them.
+    std::set<std::string> ownerTexts;
+
+    bool removesTrack(const std::string& id) const { return trackIDs.count(TextKey(id)) > 0; }
+    bool removesTrack(const std::optional<std::string>& id) const {
+        return id && removesTrack(*id);
+    }
+    bool removesOwner(const std::optional<std::string>& id) const {
+        return id && owners.count(TextKey(*id)) > 0;
+    }
+    // The bus, or a bus above it, has listeners and every one of them is removed.
+    bool isDeadBus(const std::optional<std::int64_t>& bus) const {
+        return bus && graph.isDead(*bus, owners);
+    }
+};
+
+bool asksForExclusion(const TrackDataOptions& options) {
+    return !options.excludedTrackIDs.empty() || options.skipHiddenTracks ||
+           options.skipInactiveTracks || options.skipMutedTracks;
+}
+
+// The track is hidden, inactive or known to be muted, and the options skip such tracks.
+bool isSkipped(const QVXTrack& track, const TrackDataOptions& options) {
+    return (options.skipHiddenTracks && track.hidden) ||
+           (options.skipInactiveTracks && !track.active) ||
+           (options.skipMutedTracks && knownMuteState(track) == true);
+}
+
+// The selectable owners that the options exclude by id or skip by their tracks' state.
+std::set<TextKey> excludedOwners(const QVXSession& session, const QVXTrackSelectionGraph& graph,
+                                 const TrackDataOptions& options) {
     std::set<TextKey> excluded = options.excludedTrackIDs;
+    for (const auto& track : session.tracks)
+        if (!track.isProjectMaster && isSkipped(track, options))
+            excluded.insert(TextKey(ownerOf(track)));
+    return graph.normalizedExclusion(excluded);
+}
+
+// The exclusion the options ask of the session: which owners and tracks leave it.
+Exclusion exclusionOf(const QVXSession& session, const TrackDataOptions& options) {
+    Exclusion exclusion{QVXTrackSelectionGraph(session), {}, {}, {}};
+    exclusion.owners = excludedOwners(session, exclusion.graph, options);
     for (const auto& track : session.tracks) {
         if (track.isProjectMaster)
             continue;
-        const auto mute = knownMuteState(track);
-        const bool skipped = (options.skipHiddenTracks && track.hidden) ||
-                             (options.skipInactiveTracks && !track.active) ||
-                             (options.skipMutedTracks && mute == true);
-        if (skipped) {
-            TextKey owner(ownerOf(track));
-            if (graph.selectable.count(owner) > 0)
-                excluded.insert(std::move(owner));
+        std::string owner = ownerOf(track);
+        if (exclusion.owners.count(TextKey(owner)) > 0) {
+            exclusion.trackIDs.insert(TextKey(track.id));
+            exclusion.ownerTexts.insert(std::move(owner));
         }
     }
-    const std::set<TextKey> removedOwners = graph.normalizedExclusion(excluded);
-    std::set<TextKey> removedTracks;
-    std::set<std::string> removedOwnerTexts;
-    for (const auto& track : session.tracks) {
-        if (track.isProjectMaster)
+    return exclusion;
+}
+
+// Each track's recorded children by track id; the first track of an id wins.
+std::map<TextKey, std::vector<std::string>> childrenByTrack(const std::vector<QVXTrack>& tracks) {
+    std::map<TextKey, std::vector<std::string>> result;
+    for (const auto& track : tracks)
+        result.emplace(TextKey(track.id), track.childTrackIDs);
+    return result;
+}
+
+// The tracks that stay: project master tracks and tracks of no removed id.
+std::vector<QVXTrack> remainingTracks(std::vector<QVXTrack> tracks, const Exclusion& exclusion) {
+    std::erase_if(tracks, [&](const QVXTrack& track) {
+        return !track.isProjectMaster && exclusion.removesTrack(track.id);
+    });
+    return tracks;
+}
+
+std::vector<QVXVideoClip> remainingVideoClips(std::vector<QVXVideoClip> clips,
+                                              const Exclusion& exclusion) {
+    std::erase_if(clips,
+                  [&](const QVXVideoClip& clip) { return exclusion.removesTrack(clip.trackID); });
+    return clips;
+}
+
+std::vector<QVXSourceInsertReadDiagnostic> remainingInsertDiagnostics(
+    std::vector<QVXSourceInsertReadDiagnostic> diagnostics, const Exclusion& exclusion) {
+    std::erase_if(diagnostics, [&](const QVXSourceInsertReadDiagnostic& diagnostic) {
+        return exclusion.removesTrack(diagnostic.trackID);
+    });
+    return diagnostics;
+}
+
+// The read issues that name neither a removed track nor a removed owner.
+std::vector<QVXSourceReadIssue> remainingReadIssues(std::vector<QVXSourceReadIssue> issues,
+                                                    const Exclusion& exclusion) {
+    std::erase_if(issues, [&](const QVXSourceReadIssue& issue) {
+        return exclusion.removesTrack(issue.ownerTrackID) ||
+               exclusion.removesTrack(issue.relatedTrackID) ||
+               exclusion.removesOwner(issue.ownerTrackID) ||
+               exclusion.removesOwner(issue.relatedTrackID);
+    });
+    return issues;
+}
+
+// A folder's children with every removed child replaced by its own recorded children, at any
+// depth. A work list keeps deep folder chains off the call stack; each removed id is expanded
+// once and each kept id placed once, so cycles end.
+std::vector<std::string> expandedChildren(
+    const std::vector<std::string>& childTrackIDs,
+    const std::map<TextKey, std::vector<std::string>>& recordedChildren,
+    const Exclusion& exclusion) {
+    std::vector<std::string> children;
+    std::set<TextKey> placed;
+    std::set<TextKey> expanded;
+    std::vector<std::string> pending(childTrackIDs.rbegin(), childTrackIDs.rend());
+    while (!pending.empty()) {
+        std::string child = std::move(pending.back());
+        pending.pop_back();
+        const TextKey key(child);
+        if (exclusion.removesTrack(child)) {
+            if (!expanded.insert(key).second)
+                continue;
+            if (auto found = recordedChildren.find(key); found != recordedChildren.end())
+                pending.insert(pending.end(), found->second.rbegin(), found->second.rend());
             continue;
-        const std::string owner = ownerOf(track);
-        if (removedOwners.count(TextKey(owner)) > 0) {
-            removedTracks.insert(TextKey(track.id));
-            removedOwnerTexts.insert(owner);
         }
+        if (placed.insert(key).second)
+            children.push_back(std::move(child));
     }
-    if (removedTracks.empty())
-        return {};
-    auto isRemoved = [&](const std::string& id) { return removedTracks.count(TextKey(id)) > 0; };
-    auto optionalRemoved = [&](const std::optional<std::string>& id, const std::set<TextKey>& set) {
-        return id && set.count(TextKey(*id)) > 0;
-    };
+    return children;
+}
 
-    std::map<TextKey, std::vector<std::string>> recordedChildren;
-    for (const auto& track : session.tracks)
-        recordedChildren.emplace(TextKey(track.id), track.childTrackIDs);
+void cutMainOutput(QVXTrack& track) {
+    track.output.reset();
+    track.outputBusId.reset();
+    track.mainOutputDisconnected = true;
+    track.mainChannelCopy.reset();
+}
 
-    std::erase_if(session.tracks, [&](const QVXTrack& track) {
-        return !track.isProjectMaster && isRemoved(track.id);
-    });
-    std::erase_if(session.videoClips,
-                  [&](const QVXVideoClip& clip) { return isRemoved(clip.trackID); });
-    std::erase_if(session.sourceInsertReadDiagnostics, [&](const QVXSourceInsertReadDiagnostic& d) {
-        return optionalRemoved(d.trackID, removedTracks);
-    });
-    std::erase_if(session.sourceReadIssues, [&](const QVXSourceReadIssue& issue) {
-        return optionalRemoved(issue.ownerTrackID, removedTracks) ||
-               optionalRemoved(issue.relatedTrackID, removedTracks) ||
-               optionalRemoved(issue.ownerTrackID, removedOwners) ||
-               optionalRemoved(issue.relatedTrackID, removedOwners);
-    });
-
-    auto dead = [&](const std::optional<std::int64_t>& bus) {
-        return bus && graph.isDead(*bus, removedOwners);
-    };
-    auto cutMainOutput = [](QVXTrack& track) {
-        track.output.reset();
-        track.outputBusId.reset();
-        track.mainOutputDisconnected = true;
-        track.mainChannelCopy.reset();
-    };
-    for (auto& track : session.tracks) {
-        // A removed child gives way to its own recorded children; a work list keeps deep
-        // folder chains off the call stack, and each id appears once.
-        std::vector<std::string> children;
-        std::set<TextKey> placed;
-        std::set<TextKey> expanded;
-        std::vector<std::string> pending(track.childTrackIDs.rbegin(), track.childTrackIDs.rend());
-        while (!pending.empty()) {
-            std::string child = std::move(pending.back());
-            pending.pop_back();
-            const TextKey key(child);
-            if (isRemoved(child)) {
-                if (!expanded.insert(key).second)
-                    continue;
-                if (auto found = recordedChildren.find(key); found != recordedChildren.end())
-                    pending.insert(pending.end(), found->second.rbegin(), found->second.rend());
+// The track without its outputs to dead buses: its main output is cut when its bus or its
+// main output edge is dead; extra outputs (when names and bus ids pair up) and output edges
+// to dead buses go.
+QVXTrack withoutDeadOutputs(QVXTrack track, const Exclusion& exclusion) {
+    if (exclusion.isDeadBus(track.outputBusId))
+        cutMainOutput(track);
+    if (!track.extraOutputBusIds.empty() &&
+        track.extraOutputBusIds.size() == track.extraOutputs.size()) {
+        std::vector<std::string> outputs;
+        std::vector<std::optional<std::int64_t>> ids;
+        for (std::size_t i = 0; i < track.extraOutputs.size(); ++i) {
+            if (exclusion.isDeadBus(track.extraOutputBusIds[i]))
                 continue;
-            }
-            if (placed.insert(key).second)
-                children.push_back(std::move(child));
+            outputs.push_back(std::move(track.extraOutputs[i]));
+            ids.push_back(track.extraOutputBusIds[i]);
         }
-        track.childTrackIDs = std::move(children);
-
-        if (dead(track.outputBusId))
-            cutMainOutput(track);
-        if (!track.extraOutputBusIds.empty() &&
-            track.extraOutputBusIds.size() == track.extraOutputs.size()) {
-            std::vector<std::string> outputs;
-            std::vector<std::optional<std::int64_t>> ids;
-            for (std::size_t i = 0; i < track.extraOutputs.size(); ++i) {
-                if (dead(track.extraOutputBusIds[i]))
-                    continue;
-                outputs.push_back(track.extraOutputs[i]);
-                ids.push_back(track.extraOutputBusIds[i]);
-            }
-            track.extraOutputs = std::move(outputs);
-            track.extraOutputBusIds = std::move(ids);
-        }
-        bool mainEdgeDropped = false;
-        std::erase_if(track.outputEdges, [&](const QVXOutputEdge& edge) {
-            const bool drop = dead(edge.busId);
-            mainEdgeDropped = mainEdgeDropped || (drop && edge.isMain);
-            return drop;
-        });
-        if (mainEdgeDropped)
-            cutMainOutput(track);
-        std::vector<QVXSend> sends;
-        for (auto& send : track.sends) {
-            if (send.destinationPluginInput &&
-                isRemoved(send.destinationPluginInput->ownerTrackID)) {
-                send.destinationPluginInput.reset();
-                if (!send.destinationBusId)
-                    continue;
-            }
-            if (dead(send.destinationBusId))
-                continue;
-            sends.push_back(std::move(send));
-        }
-        track.sends = std::move(sends);
+        track.extraOutputs = std::move(outputs);
+        track.extraOutputBusIds = std::move(ids);
     }
+    bool mainEdgeDropped = false;
+    std::erase_if(track.outputEdges, [&](const QVXOutputEdge& edge) {
+        const bool drop = exclusion.isDeadBus(edge.busId);
+        mainEdgeDropped = mainEdgeDropped || (drop && edge.isMain);
+        return drop;
+    });
+    if (mainEdgeDropped)
+        cutMainOutput(track);
+    return track;
+}
 
-    std::map<TextKey, std::string> remainingNames;
-    for (const auto& track : session.tracks)
-        remainingNames.emplace(TextKey(track.id), track.name);
-    std::vector<QVXGroup> keptGroups;
-    for (auto& group : session.groups) {
-        const bool touched =
-            optionalRemoved(group.vcaTrackID, removedTracks) ||
-            std::any_of(group.members.begin(), group.members.end(),
-                        [&](const QVXGroupMembership& m) { return isRemoved(m.trackID); });
+// The sends that still lead somewhere: a plugin input on a removed track is let go, and the
+// send with it unless it also names a bus; sends to dead buses go.
+std::vector<QVXSend> remainingSends(std::vector<QVXSend> sends, const Exclusion& exclusion) {
+    std::vector<QVXSend> kept;
+    for (auto& send : sends) {
+        if (send.destinationPluginInput &&
+            exclusion.removesTrack(send.destinationPluginInput->ownerTrackID)) {
+            send.destinationPluginInput.reset();
+            if (!send.destinationBusId)
+                continue;
+        }
+        if (exclusion.isDeadBus(send.destinationBusId))
+            continue;
+        kept.push_back(std::move(send));
+    }
+    return kept;
+}
+
+// The track with its folder children, outputs and sends cleared of what was removed.
+QVXTrack repairedTrack(QVXTrack track,
+                       const std::map<TextKey, std::vector<std::string>>& recordedChildren,
+                       const Exclusion& exclusion) {
+    track.childTrackIDs = expandedChildren(track.childTrackIDs, recordedChildren, exclusion);
+    track = withoutDeadOutputs(std::move(track), exclusion);
+    track.sends = remainingSends(std::move(track.sends), exclusion);
+    return track;
+}
+
+// The groups without their removed members and VCA tracks. A group the exclusion does not
+// touch stays as it is; a touched group with neither VCA nor members left goes, and one with
+// extended attributes lists the names of its remaining members again.
+std::vector<QVXGroup> repairedGroups(std::vector<QVXGroup> groups,
+                                     const std::vector<QVXTrack>& remaining,
+                                     const Exclusion& exclusion) {
+    std::map<TextKey, std::string> names;
+    for (const auto& track : remaining)
+        names.emplace(TextKey(track.id), track.name);
+    auto memberRemoved = [&](const QVXGroupMembership& m) {
+        return exclusion.removesTrack(m.trackID);
+    };
+    std::vector<QVXGroup> kept;
+    for (auto& group : groups) {
+        const bool touched = exclusion.removesTrack(group.vcaTrackID) ||
+                             std::any_of(group.members.begin(), group.members.end(), memberRemoved);
         if (!touched) {
-            keptGroups.push_back(std::move(group));
+            kept.push_back(std::move(group));
             continue;
         }
-        std::erase_if(group.members,
-                      [&](const QVXGroupMembership& m) { return isRemoved(m.trackID); });
-        if (optionalRemoved(group.vcaTrackID, removedTracks))
+        std::erase_if(group.members, memberRemoved);
+        if (exclusion.removesTrack(group.vcaTrackID))
             group.vcaTrackID.reset();
         if (!group.vcaTrackID && group.members.empty())
             continue;
         if (group.hasExtendedAttributes()) {
-            std::vector<std::string> names;
+            std::vector<std::string> memberNames;
             for (const auto& member : group.members)
-                if (auto found = remainingNames.find(TextKey(member.trackID));
-                    found != remainingNames.end())
-                    names.push_back(found->second);
-            group.tracks = std::move(names);
+                if (auto found = names.find(TextKey(member.trackID)); found != names.end())
+                    memberNames.push_back(found->second);
+            group.tracks = std::move(memberNames);
         }
-        keptGroups.push_back(std::move(group));
+        kept.push_back(std::move(group));
     }
-    session.groups = std::move(keptGroups);
+    return kept;
+}
 
+// The buses the tracks name (owned, main and extra outputs, input, output edges, send
+// destinations) and every bus above them; a cycle of parents ends the walk.
+std::set<std::int64_t> referencedBuses(const std::vector<QVXTrack>& tracks,
+                                       const std::map<std::int64_t, std::int64_t>& busParents) {
     std::set<std::int64_t> referenced;
-    for (const auto& track : session.tracks) {
+    for (const auto& track : tracks) {
         for (const auto& bus : {track.ownedBusId, track.outputBusId, track.inputBusId})
             if (bus)
                 referenced.insert(*bus);
@@ -286,24 +367,58 @@ std::set<std::string> applyTrackExclusion(QVXSession& session, const TrackDataOp
             if (send.destinationBusId)
                 referenced.insert(*send.destinationBusId);
     }
-    std::vector<std::int64_t> walk(referenced.begin(), referenced.end());
-    for (const auto start : walk) {
+    const std::vector<std::int64_t> named(referenced.begin(), referenced.end());
+    for (const auto start : named) {
         std::int64_t bus = start;
         while (true) {
-            const auto parent = graph.busParents.find(bus);
-            if (parent == graph.busParents.end() || !referenced.insert(parent->second).second)
+            const auto parent = busParents.find(bus);
+            if (parent == busParents.end() || !referenced.insert(parent->second).second)
                 break;
             bus = parent->second;
         }
     }
-    std::erase_if(session.buses, [&](const QVXBus& bus) {
+    return referenced;
+}
+
+// The buses that stay: a dead bus goes unless something still names it or it is a physical
+// output or the default monitor.
+std::vector<QVXBus> remainingBuses(std::vector<QVXBus> buses,
+                                   const std::set<std::int64_t>& referenced,
+                                   const Exclusion& exclusion) {
+    std::erase_if(buses, [&](const QVXBus& bus) {
         return bus.id && referenced.count(*bus.id) == 0 && !bus.isPhysicalOutput &&
-               !bus.isDefaultMonitor && graph.isDead(*bus.id, removedOwners);
+               !bus.isDefaultMonitor && exclusion.isDeadBus(bus.id);
     });
+    return buses;
+}
+
+}  // namespace
+
+std::set<std::string> applyTrackExclusion(QVXSession& session, const TrackDataOptions& options) {
+    if (!asksForExclusion(options))
+        return {};
+    Exclusion exclusion = exclusionOf(session, options);
+    if (exclusion.trackIDs.empty())
+        return {};
+
+    // Folders are repaired from the children recorded before any track leaves.
+    const auto recordedChildren = childrenByTrack(session.tracks);
+    session.tracks = remainingTracks(std::move(session.tracks), exclusion);
+    session.videoClips = remainingVideoClips(std::move(session.videoClips), exclusion);
+    session.sourceInsertReadDiagnostics =
+        remainingInsertDiagnostics(std::move(session.sourceInsertReadDiagnostics), exclusion);
+    session.sourceReadIssues = remainingReadIssues(std::move(session.sourceReadIssues), exclusion);
+
+    for (auto& track : session.tracks)
+        track = repairedTrack(std::move(track), recordedChildren, exclusion);
+    session.groups = repairedGroups(std::move(session.groups), session.tracks, exclusion);
+    session.buses =
+        remainingBuses(std::move(session.buses),
+                       referencedBuses(session.tracks, exclusion.graph.busParents), exclusion);
 
     // What only the removed tracks played leaves the pool with them.
     prunePool(session, options, true);
-    return removedOwnerTexts;
+    return std::move(exclusion.ownerTexts);
 }
 
 }  // namespace mavrelund

@@ -211,6 +211,22 @@ TEST(QVXTrackExclusion, RepairsFoldersRoutingSendsGroupsAndBuses) {
     EXPECT_EQ(session.sourceReadIssues[0].relatedTrackID, "K");
 }
 
+TEST(QVXTrackExclusion, FolderChildrenOfRemovedTracksEndOnCyclesAndAppearOnce) {
+    QVXSession session;
+    QVXTrack folder = track("F");
+    folder.childTrackIDs = {"C", "K"};
+    QVXTrack c = track("C");
+    c.childTrackIDs = {"E", "K"};
+    QVXTrack e = track("E");
+    e.childTrackIDs = {"C", "D"};  // leads back to C, which is already expanded
+    session.tracks = {folder, c, e, track("D"), track("K")};
+
+    EXPECT_EQ(applyTrackExclusion(session, excluding({"C", "E"})),
+              (std::set<std::string>{"C", "E"}));
+    EXPECT_EQ(trackIDs(session), (std::vector<std::string>{"F", "D", "K"}));
+    EXPECT_EQ(session.tracks[0].childTrackIDs, (std::vector<std::string>{"D", "K"}));
+}
+
 TEST(QVXTrackExclusion, PrunesWhatOnlyRemovedTracksPlayed) {
     auto makeSession = [] {
         QVXSession session;
