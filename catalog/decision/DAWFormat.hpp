@@ -1,17 +1,11 @@
 #pragma once
 
 #include "catalog/decision/PluginTarget.hpp"
-#include "platform/EnumRaw.hpp"
+#include "core/model/DAWFormat.hpp"
 
 #include <vector>
 
 namespace mavrelund {
-
-// The session format of one side of a conversion; the raw text is the file extension
-// without its dot.
-enum class DAWFormat { ptx, rpp, cpr, npr };
-MAVRELUND_ENUM_RAW(DAWFormat, {DAWFormat::ptx, "ptx"}, {DAWFormat::rpp, "rpp"},
-                   {DAWFormat::cpr, "cpr"}, {DAWFormat::npr, "npr"})
 
 // The host family of a format.
 PluginTarget target(DAWFormat format);

@@ -1,6 +1,7 @@
 #include "core/alternatives/QVXClipSourceNames.hpp"
 
 #include "core/model/QVXSession.hpp"
+#include "core/model/QVXSessionFormat.hpp"
 #include "core/model/QVXTrack.hpp"
 
 #include <string_view>
@@ -74,7 +75,8 @@ std::optional<std::string> decoratedClipName(const QVXNestedClip& clip, const QV
 }
 
 void decorateClipNamesWithSources(QVXSession& session) {
-    if (session.sourceFormat != "cpr" && session.sourceFormat != "npr")
+    const std::optional<DAWFormat> source = exactSourceFormat(session);
+    if (!source || !isSteinberg(*source))
         return;
     const QVXPoolNames pool = poolNames(session);
     for (QVXTrack& track : session.tracks) {

@@ -3,6 +3,7 @@
 #include "core/layering/QVXClipRelations.hpp"
 #include "core/layering/QVXFadeRestriction.hpp"
 #include "core/model/QVXSession.hpp"
+#include "core/model/QVXSessionFormat.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +97,7 @@ void QVXTrackClips::clampCrossfadesToMedia(
 
 void clampCrossfadesToMedia(QVXSession& session,
                             const std::map<std::string, std::int64_t>& mediaLengths) {
-    bool runs = session.sourceFormat == "rpp";
+    bool runs = exactSourceFormat(session) == DAWFormat::rpp;
     for (const auto& track : session.tracks) {
         if (runs)
             break;

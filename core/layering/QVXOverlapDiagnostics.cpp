@@ -22,14 +22,6 @@ std::string clipDisplayName(const QVXNestedClip& clip) {
     return "Unnamed clip";
 }
 
-UserMessageTarget messageTarget(std::string_view target) {
-    if (target == "ptx")
-        return UserMessageTarget::proTools;
-    if (target == "npr")
-        return UserMessageTarget::nuendo;
-    return UserMessageTarget::cubase;
-}
-
 QVXTargetDiagnostic diagnostic(std::string id, QVXTargetDiagnostic::Severity severity,
                                std::string message, const QVXTrack& track,
                                std::optional<std::string> clip = std::nullopt,
@@ -63,7 +55,7 @@ QVXTargetDiagnostic mutedTopNotWritten(const QVXTrack& track, const QVXNestedCli
 }
 
 QVXTargetDiagnostic coveredClipHandled(const QVXTrack& track, const QVXNestedClip& clip,
-                                       std::string_view target, bool keptUnder) {
+                                       DAWFormat target, bool keptUnder) {
     const std::string label = track.name + " / " + clipDisplayName(clip);
     std::map<std::string, std::string> values;
     if (keptUnder)
@@ -89,7 +81,7 @@ QVXTargetDiagnostic coveredClipHandled(const QVXTrack& track, const QVXNestedCli
                       track, clip.name, std::move(notice));
 }
 
-QVXTargetDiagnostic frontClipPlayback(const QVXTrack& track, std::string_view target) {
+QVXTargetDiagnostic frontClipPlayback(const QVXTrack& track, DAWFormat target) {
     QVXConversionNotice notice(
         track.name + ": simultaneous playback becomes front-clip playback.",
         "track.overlapPlaybackChanged",

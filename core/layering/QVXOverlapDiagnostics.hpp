@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/model/DAWFormat.hpp"
 #include "core/model/QVXTargetDiagnostic.hpp"
 
 #include <cstddef>
-#include <string_view>
 
 namespace mavrelund {
 struct QVXNestedClip;
@@ -11,16 +11,16 @@ struct QVXTrack;
 }  // namespace mavrelund
 
 // The findings of the overlap layering, each in the "Overlapping clips" group and naming its
-// track. `target` is the lowercase target format key ("ptx", "cpr" or "npr").
+// track. `target` names the application of their user messages.
 namespace mavrelund::QVXOverlapDiagnostics {
 
 // A muted clip on top of a sounding one, left out because extra overlap tracks are off.
 QVXTargetDiagnostic mutedTopNotWritten(const QVXTrack& track, const QVXNestedClip& clip);
 // A sounding clip entirely under another: removed, or with `keptUnder` kept and silenced.
 QVXTargetDiagnostic coveredClipHandled(const QVXTrack& track, const QVXNestedClip& clip,
-                                       std::string_view target, bool keptUnder);
+                                       DAWFormat target, bool keptUnder);
 // Clips that sounded together now play front clip only.
-QVXTargetDiagnostic frontClipPlayback(const QVXTrack& track, std::string_view target);
+QVXTargetDiagnostic frontClipPlayback(const QVXTrack& track, DAWFormat target);
 // Clips that sounded together were spread over extra lane tracks.
 QVXTargetDiagnostic lanesRetainMaterial(const QVXTrack& track);
 // `trimmed` overlaps in which both clips sounded were cut to the clip on top.

@@ -12,12 +12,12 @@
 #include "core/layering/QVXPTXRowPlanner.hpp"
 #include "core/model/QVXGeneratedTrackIDs.hpp"
 #include "core/model/QVXSession.hpp"
+#include "core/model/QVXSessionFormat.hpp"
 #include "core/model/QVXTargetDiagnostic.hpp"
 #include "core/model/TrackDataOptions.hpp"
 
 #include <algorithm>
 #include <cstdio>
-#include <initializer_list>
 #include <map>
 #include <numeric>
 #include <set>
@@ -34,14 +34,6 @@ using QVXTrackClips::LaneSet;
 using QVXTrackClips::QVXClipNeighbours;
 using namespace QVXOverlapDiagnostics;
 using LaneIdentities = std::map<TextKey, std::vector<std::string>>;
-
-bool isOneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
-bool isSteinberg(std::string_view key) {
-    return isOneOf(key, {"cpr", "npr"});
-}
 
 // "<name>_LaneNN": the lane number with at least two digits.
 std::string laneTrackName(const std::string& name, std::int64_t number) {
@@ -76,8 +68,9 @@ std::vector<IndexPair> overlapPairs(const std::vector<QVXNestedClip>& clips,
 // ---- The pass --------------------------------------------------------------------------------
 
 struct Context {
-    std::string_view target;
-    std::string sourceKey;
+    DAWFormat target;
+    // None when the session's source format is unknown.
+    std::optional<DAWFormat> source;
     // Shared with the one-track passes, so that no two minted lane identities collide.
     QVXGeneratedTrackIDs reserved;
     std::vector<QVXTargetDiagnostic> diagnostics;
@@ -220,8 +213,7 @@ std::vector<std::int64_t> mutedTopIndices(const LayeredTrack& layered) {
 }
 
 // The indices of the sounding clips entirely under another clip.
-std::vector<std::int64_t> coveredSoundingIndices(const LayeredTrack& layered,
-                                                 std::string_view target) {
+std::vector<std::int64_t> coveredSoundingIndices(const LayeredTrack& layered, DAWFormat target) {
     std::vector<std::int64_t> covered;
     for (std::int64_t i = 0; i < count(layered.clips); ++i)
         if (QVXTrackClips::isCoveredSounding(i, layered.clips, target, layered.neighbours))
@@ -329,8 +321,8 @@ void spreadOverProToolsLanes(PassState& pass, LayeredTrack& layered, bool steinb
     std::set<std::int64_t> used;
     std::optional<std::vector<QVXNestedClip>> seed;
     if (steinbergPlain || (!open.empty() && QVXTrackClips::pairsAllUnmuted(open, clips))) {
-        seed = QVXTrackClips::planPTXRows(pass.context.target, open, pass.context.sourceKey, clips,
-                                          used);
+        seed =
+            QVXTrackClips::planPTXRows(pass.context.target, open, pass.context.source, clips, used);
         if (!seed)
             seed = QVXTrackClips::sweepSoundingPieces(QVXTrackClips::SweepMode::lanes, clips, used,
                                                       pass.warp, pass.context.diagnostics,
@@ -363,8 +355,8 @@ void playFrontClipsOnProTools(PassState& pass, LayeredTrack& layered) {
     const std::vector<IndexPair> open =
         QVXTrackClips::pairsWithoutSharedCrossfade(layered.pairs, clips);
     std::set<std::int64_t> used;
-    if (auto planned = QVXTrackClips::planPTXRows(pass.context.target, open, pass.context.sourceKey,
-                                                  clips, used))
+    if (auto planned =
+            QVXTrackClips::planPTXRows(pass.context.target, open, pass.context.source, clips, used))
         clips = std::move(*planned);
     else if (!open.empty() && QVXTrackClips::pairsAllUnmuted(open, clips))
         clips =
@@ -454,20 +446,24 @@ void layerForSteinberg(PassState& pass, QVXTrack track) {
 }
 
 // Appends what `track` becomes to the output. The one place that tells the formats apart:
-// each target has a path of its own. REAPER from other sources and unknown targets keep the
-// track as it is.
+// each target has a path of its own. REAPER from a REAPER or unknown source keeps the track as
+// it is.
 void layerTrack(PassState& pass, QVXTrack track) {
-    const std::string_view target = pass.context.target;
-    const std::string& sourceKey = pass.context.sourceKey;
-    const SourceFacts source{isSteinberg(sourceKey), sourceKey == "ptx"};
-    if (target == "rpp" && source.steinbergOrProTools())
-        layerForReaper(pass, std::move(track));
-    else if (target == "ptx")
-        layerForProTools(pass, std::move(track), source);
-    else if (isSteinberg(target))
-        layerForSteinberg(pass, std::move(track));
-    else
-        pass.output.push_back(std::move(track));
+    const std::optional<DAWFormat>& sourceFormat = pass.context.source;
+    const SourceFacts source{sourceFormat && isSteinberg(*sourceFormat),
+                             sourceFormat == DAWFormat::ptx};
+    switch (pass.context.target) {
+        case DAWFormat::rpp:
+            if (source.steinbergOrProTools())
+                return layerForReaper(pass, std::move(track));
+            return pass.output.push_back(std::move(track));
+        case DAWFormat::ptx:
+            return layerForProTools(pass, std::move(track), source);
+        case DAWFormat::cpr:
+        case DAWFormat::npr:
+            return layerForSteinberg(pass, std::move(track));
+    }
+    pass.output.push_back(std::move(track));
 }
 
 std::vector<std::int64_t> identityOrigins(std::size_t count) {
@@ -480,19 +476,19 @@ std::vector<std::int64_t> layerTracks(Context& context, std::vector<QVXTrack>& t
                                       bool trimOverlappingClips,
                                       bool createExtraTracksForOverlappingClips,
                                       const WarpContext& warp, LaneIdentities& laneIdentities) {
-    const std::string_view target = context.target;
-    const std::string& source = context.sourceKey;
+    const DAWFormat target = context.target;
+    const std::optional<DAWFormat>& source = context.source;
     const TrackDataOverlapControls controls = TrackDataOverlapControls::available(source, target);
 
     const bool restore = controls.trim && !trimOverlappingClips;
     for (QVXTrack& track : tracks)
         track.clips = QVXTrackClips::restoreAuthoredWindows(std::move(track.clips), restore,
-                                                            target == "rpp", warp);
+                                                            target == DAWFormat::rpp, warp);
 
     bool applies = controls.trim || controls.extra;
-    if (source == "ptx" && isSteinberg(target))
+    if (source == DAWFormat::ptx && isSteinberg(target))
         applies = false;
-    if (source == "ptx" && target == "ptx")
+    if (source == DAWFormat::ptx && target == DAWFormat::ptx)
         applies = applies && !trimOverlappingClips;
     if (!applies)
         return identityOrigins(tracks.size());
@@ -518,17 +514,12 @@ std::vector<std::int64_t> layerTracks(Context& context, std::vector<QVXTrack>& t
 
 }  // namespace
 
-std::vector<QVXTargetDiagnostic> resolveOverlapLayers(QVXSession& session,
-                                                      std::string_view targetFormat,
+std::vector<QVXTargetDiagnostic> resolveOverlapLayers(QVXSession& session, DAWFormat targetFormat,
                                                       bool trimOverlappingClips,
                                                       bool createExtraTracksForOverlappingClips,
                                                       const WarpContext& warp,
                                                       const TrackOriginSink& trackOriginSink) {
-    Context context{
-        targetFormat,
-        TrackDataOptions::formatKey(session.sourceFormat, session.sourceContainer).value_or(""),
-        QVXGeneratedTrackIDs(session.tracks),
-        {}};
+    Context context{targetFormat, sessionFormat(session), QVXGeneratedTrackIDs(session.tracks), {}};
     LaneIdentities laneIdentities;
     const std::vector<std::int64_t> origins =
         layerTracks(context, session.tracks, trimOverlappingClips,

@@ -69,8 +69,9 @@ bool coversSounding(std::int64_t covered, std::int64_t other,
     return over.start == under.start && other > covered;
 }
 
-bool isFrontClipTarget(std::string_view target) {
-    return target == "ptx";
+// Pro Tools plays the front clip of an overlap.
+bool isFrontClipTarget(DAWFormat target) {
+    return target == DAWFormat::ptx;
 }
 
 std::pair<std::size_t, std::size_t> clippedRange(std::int64_t first, std::int64_t last,
@@ -430,7 +431,7 @@ bool isMutedTop(std::int64_t index, const std::vector<QVXNestedClip>& clips,
 }
 
 bool isCoveredSounding(std::int64_t index, const std::vector<QVXNestedClip>& clips,
-                       std::string_view target) {
+                       DAWFormat target) {
     if (!inRange(index, clips) || at(clips, index).muted)
         return false;
     const bool frontClip = isFrontClipTarget(target);
@@ -441,7 +442,7 @@ bool isCoveredSounding(std::int64_t index, const std::vector<QVXNestedClip>& cli
 }
 
 bool isCoveredSounding(std::int64_t index, const std::vector<QVXNestedClip>& clips,
-                       std::string_view target, const QVXClipNeighbours& neighbours) {
+                       DAWFormat target, const QVXClipNeighbours& neighbours) {
     if (!inRange(index, clips) || at(clips, index).muted)
         return false;
     const bool frontClip = isFrontClipTarget(target);
@@ -469,7 +470,7 @@ std::vector<std::int64_t> mutedTopIndices(std::int64_t first, std::int64_t last,
 
 std::vector<std::int64_t> coveredSoundingIndices(std::int64_t first, std::int64_t last,
                                                  const std::vector<QVXNestedClip>& clips,
-                                                 std::string_view target) {
+                                                 DAWFormat target) {
     const auto [low, high] = clippedRange(first, last, clips);
     std::vector<std::int64_t> found;
     if (low == high)

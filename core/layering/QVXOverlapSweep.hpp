@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/geometry/ClipGeometry.hpp"
+#include "core/model/DAWFormat.hpp"
 #include "core/model/QVXNestedClip.hpp"
 
 #include <cstdint>
 #include <set>
-#include <string_view>
 #include <vector>
 
 namespace mavrelund {
@@ -32,11 +32,12 @@ bool isMutedTop(std::int64_t index, const std::vector<QVXNestedClip>& clips,
                 const QVXClipNeighbours& neighbours);
 
 // Clip `index` sounds and lies entirely under another sounding clip that it sounds together
-// with, for the target format key ("ptx", "rpp", "cpr" or "npr").
+// with, in `target`; on Pro Tools, which plays the front clip of an overlap, only when the
+// enclosing clip is the one in front.
 bool isCoveredSounding(std::int64_t index, const std::vector<QVXNestedClip>& clips,
-                       std::string_view target);
+                       DAWFormat target);
 bool isCoveredSounding(std::int64_t index, const std::vector<QVXNestedClip>& clips,
-                       std::string_view target, const QVXClipNeighbours& neighbours);
+                       DAWFormat target, const QVXClipNeighbours& neighbours);
 
 // The indices first ..< last (clipped to the list), ascending, that are muted tops / covered
 // sounding clips.
@@ -44,7 +45,7 @@ std::vector<std::int64_t> mutedTopIndices(std::int64_t first, std::int64_t last,
                                           const std::vector<QVXNestedClip>& clips);
 std::vector<std::int64_t> coveredSoundingIndices(std::int64_t first, std::int64_t last,
                                                  const std::vector<QVXNestedClip>& clips,
-                                                 std::string_view target);
+                                                 DAWFormat target);
 
 // Cuts the clips of `track` (its `clips` need not be `clips`; only its name is read, for
 // diagnostics) into the pieces that are heard and returns one clip per piece, sorted by start.

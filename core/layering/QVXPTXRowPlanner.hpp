@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/layering/QVXOverlapQueries.hpp"
+#include "core/model/DAWFormat.hpp"
 #include "core/model/QVXNestedClip.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <set>
-#include <string_view>
 #include <vector>
 
 namespace mavrelund::QVXTrackClips {
@@ -23,10 +23,12 @@ std::vector<std::vector<std::int64_t>> clipIndicesByChannelLane(
 // gives every clip that conflicts with another a row plan. All or nothing: none when the
 // overlaps cannot be written as rows (the caller then handles them itself), leaving
 // `keptIndices` as it was; on success `keptIndices` holds the kept indices and the result
-// the kept clips in row order.
+// the kept clips in row order. Plans only for a Pro Tools target; muted conflicting clips are
+// planned only from a Pro Tools or Cubase/Nuendo source, and give none from REAPER or an
+// unknown source.
 std::optional<std::vector<QVXNestedClip>> planPTXRows(
-    std::string_view targetFormat, const std::vector<IndexPair>& overlappingPairs,
-    std::string_view sourceFormat, const std::vector<QVXNestedClip>& clips,
+    DAWFormat targetFormat, const std::vector<IndexPair>& overlappingPairs,
+    std::optional<DAWFormat> sourceFormat, const std::vector<QVXNestedClip>& clips,
     std::set<std::int64_t>& keptIndices);
 
 }  // namespace mavrelund::QVXTrackClips

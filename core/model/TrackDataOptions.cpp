@@ -3,7 +3,6 @@
 #include "platform/json/JSONReader.hpp"
 #include "platform/json/JSONValue.hpp"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -48,16 +47,6 @@ constexpr std::array<SwitchKey, 28> kSwitchKeys = {{
     {"routingFolderNesting", &TrackDataOptions::routingFolderNesting},
 }};
 
-// The format keys are ASCII, and no non-ASCII letter lower-cases to one of their letters,
-// so ASCII lower-casing decides membership exactly as full lower-casing would.
-std::string lowercasedASCII(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return result;
-}
-
 bool isTrue(const std::map<std::string, bool>& switches, const std::string& key) {
     const auto found = switches.find(key);
     return found != switches.end() && found->second;
@@ -65,16 +54,15 @@ bool isTrue(const std::map<std::string, bool>& switches, const std::string& key)
 
 }  // namespace
 
-TrackDataOverlapControls TrackDataOverlapControls::available(std::string_view source,
-                                                             std::string_view target) {
-    const std::string s = lowercasedASCII(source);
-    const std::string t = lowercasedASCII(target);
-    const bool sourceIsSteinberg = s == "cpr" || s == "npr";
-    const bool targetIsSteinberg = t == "cpr" || t == "npr";
-    const bool a = s == "rpp" && (t == "ptx" || targetIsSteinberg);
-    const bool b = (sourceIsSteinberg || s == "ptx") && t == "rpp";
-    const bool c = sourceIsSteinberg && t == "ptx";
-    const bool d = s == "ptx" && (targetIsSteinberg || t == "ptx");
+TrackDataOverlapControls TrackDataOverlapControls::available(std::optional<DAWFormat> source,
+                                                             DAWFormat target) {
+    if (!source)
+        return {};
+    const DAWFormat s = *source;
+    const bool a = s == DAWFormat::rpp && (target == DAWFormat::ptx || isSteinberg(target));
+    const bool b = (isSteinberg(s) || s == DAWFormat::ptx) && target == DAWFormat::rpp;
+    const bool c = isSteinberg(s) && target == DAWFormat::ptx;
+    const bool d = s == DAWFormat::ptx && (isSteinberg(target) || target == DAWFormat::ptx);
     return {a || b || c || d, a || c};
 }
 
@@ -184,16 +172,8 @@ TrackDataOptions TrackDataOptions::fromOptionsJSON(std::string_view json) {
     return fromSwitches(switches);
 }
 
-std::optional<std::string> TrackDataOptions::formatKey(const std::optional<std::string>& format,
-                                                       const std::optional<std::string>& fallback) {
-    const std::string key = lowercasedASCII(format ? *format : fallback.value_or(""));
-    if (key == "rpp" || key == "ptx" || key == "cpr" || key == "npr")
-        return key;
-    return std::nullopt;
-}
-
-TrackDataOptions TrackDataOptions::effective(std::string_view source,
-                                             std::string_view target) const {
+TrackDataOptions TrackDataOptions::effective(std::optional<DAWFormat> source,
+                                             DAWFormat target) const {
     const TrackDataOverlapControls controls = TrackDataOverlapControls::available(source, target);
     TrackDataOptions narrowed = *this;
     narrowed.trimOverlappingClips = controls.trim && trimOverlappingClips;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/DAWFormat.hpp"
 #include "platform/EnumRaw.hpp"
 #include "platform/Error.hpp"
 #include "platform/FieldList.hpp"
@@ -34,9 +35,9 @@ struct TrackDataOverlapControls {
     bool trim = false;
     bool extra = false;
 
-    // The switches that converting from `source` to `target` offers; the format keys
-    // ("rpp", "ptx", "cpr", "npr") are compared without regard to letter case.
-    static TrackDataOverlapControls available(std::string_view source, std::string_view target);
+    // The switches that converting from `source` to `target` offers; a source of unknown
+    // format offers neither.
+    static TrackDataOverlapControls available(std::optional<DAWFormat> source, DAWFormat target);
 
     bool operator==(const TrackDataOverlapControls&) const = default;
 };
@@ -143,14 +144,9 @@ struct TrackDataOptions {
     // every value is true or false. Throws TrackDataOptionsError otherwise.
     static TrackDataOptions fromOptionsJSON(std::string_view json);
 
-    // The format key ("rpp", "ptx", "cpr" or "npr") of a session from its source format, or
-    // its container when the format is absent; none for anything else.
-    static std::optional<std::string> formatKey(const std::optional<std::string>& format,
-                                                const std::optional<std::string>& fallback);
-
     // A copy narrowed to the overlap switches that converting from `source` to `target`
     // offers.
-    TrackDataOptions effective(std::string_view source, std::string_view target) const;
+    TrackDataOptions effective(std::optional<DAWFormat> source, DAWFormat target) const;
 
     bool operator==(const TrackDataOptions&) const = default;
 

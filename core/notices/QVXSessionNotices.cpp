@@ -1,27 +1,8 @@
 #include "core/notices/QVXSessionNotices.hpp"
 
 #include "core/model/QVXSession.hpp"
-#include "platform/text/TextCase.hpp"
 
 namespace mavrelund {
-
-namespace {
-
-std::string targetLabel(UserMessageTarget target) {
-    switch (target) {
-        case UserMessageTarget::proTools:
-            return "PTX";
-        case UserMessageTarget::reaper:
-            return "RPP";
-        case UserMessageTarget::cubase:
-            return "CPR";
-        case UserMessageTarget::nuendo:
-            return "NPR";
-    }
-    return "RPP";
-}
-
-}  // namespace
 
 std::vector<std::string> takeFlatteningNotes(const QVXSession& session,
                                              std::string_view targetName) {
@@ -41,9 +22,8 @@ std::vector<std::string> takeFlatteningNotes(const QVXSession& session,
     return notes;
 }
 
-std::vector<std::string> offlineMediaNotices(const QVXSession& session, std::string_view target) {
-    const std::string code = Text::uppercased(target);
-    if (code != "PTX" && code != "CPR" && code != "NPR")
+std::vector<std::string> offlineMediaNotices(const QVXSession& session, DAWFormat target) {
+    if (target == DAWFormat::rpp)
         return {};
     std::int64_t count = 0;
     for (const auto& file : session.poolFiles)
@@ -51,16 +31,15 @@ std::vector<std::string> offlineMediaNotices(const QVXSession& session, std::str
             ++count;
     if (count == 0)
         return {};
-    return {std::to_string(count) + " media source(s) are explicitly declared offline. " + code +
+    return {std::to_string(count) + " media source(s) are explicitly declared offline. " +
+            std::string(upperCaseCode(target)) +
             " has no implemented explicit offline-state carrier; all media references are "
             "retained and availability will be resolved by the target DAW."};
 }
 
-std::vector<std::string> samplerStateNotices(const QVXSession& session, std::string_view target) {
-    const std::string code = Text::uppercased(target);
-    if (code != "RPP" && code != "PTX" && code != "CPR" && code != "NPR")
-        return {};
-    const std::string written = code == "RPP" ? "MIDI" : "Instrument";
+std::vector<std::string> samplerStateNotices(const QVXSession& session, DAWFormat target) {
+    const std::string code(upperCaseCode(target));
+    const std::string written = target == DAWFormat::rpp ? "MIDI" : "Instrument";
     std::vector<std::string> notices;
     for (const auto& track : session.tracks)
         if (track.kind.kindCase() == QVXTrackKind::Case::sampler)
@@ -71,21 +50,21 @@ std::vector<std::string> samplerStateNotices(const QVXSession& session, std::str
     return notices;
 }
 
-std::vector<std::string> unmappedFrameRateTexts(const QVXSession& session, std::string_view label) {
+std::vector<std::string> unmappedFrameRateTexts(const QVXSession& session, DAWFormat target) {
     if (!session.unmappedFrameRateCode)
         return {};
     return {"The source project uses an unknown frame-rate code " +
             std::to_string(*session.unmappedFrameRateCode) +
             " that is not mapped yet, so the session frame rate could not be carried over. "
             "Timecode-dependent values are written with the " +
-            std::string(label) +
+            std::string(upperCaseCode(target)) +
             " default frame rate \u2014 verify the frame rate in the target application."};
 }
 
 std::vector<QVXConversionNotice> frameRateNotices(const QVXSession& session,
                                                   UserMessageTarget target) {
     std::vector<QVXConversionNotice> notices;
-    for (auto& text : unmappedFrameRateTexts(session, targetLabel(target))) {
+    for (auto& text : unmappedFrameRateTexts(session, formatOf(target))) {
         UserMessage message(UserMessageKey::session_frameRate, "", "", 1, target, std::nullopt, 0,
                             {{"fps", "24 fps"}});
         notices.emplace_back(std::move(text), "session.frameRate", std::nullopt, std::nullopt,
@@ -95,8 +74,8 @@ std::vector<QVXConversionNotice> frameRateNotices(const QVXSession& session,
 }
 
 std::vector<std::pair<std::int64_t, std::string>> tempoRampNotices(const QVXSession& session,
-                                                                   std::string_view target) {
-    if (Text::uppercased(target) != "PTX" || session.tempoMap.empty())
+                                                                   DAWFormat target) {
+    if (target != DAWFormat::ptx || session.tempoMap.empty())
         return {};
     std::int64_t count = 0;
     for (std::size_t i = 0; i + 1 < session.tempoMap.size(); ++i)

@@ -1,7 +1,6 @@
 #include "core/notices/QVXTimebaseChecks.hpp"
 
 #include "core/model/QVXSession.hpp"
-#include "platform/text/TextCase.hpp"
 
 #include <variant>
 
@@ -67,15 +66,10 @@ void countTimebaseOverrides(const QVXNestedClip& clip, QVXTimebaseMode mode,
 }
 
 std::vector<QVXSession::TimebaseEntry> validateTimebases(const QVXSession& session,
-                                                         std::string_view target) {
-    const std::string code = Text::uppercased(target);
-    UserMessageTarget messageTarget = UserMessageTarget::proTools;
-    if (code == "CPR")
-        messageTarget = UserMessageTarget::cubase;
-    else if (code == "NPR")
-        messageTarget = UserMessageTarget::nuendo;
-    else if (code != "PTX")
+                                                         DAWFormat target) {
+    if (target == DAWFormat::rpp)
         return {};
+    const std::string code(upperCaseCode(target));
 
     std::vector<QVXSession::TimebaseEntry> entries;
     for (std::size_t k = 0; k < session.tracks.size(); ++k) {
@@ -97,7 +91,7 @@ std::vector<QVXSession::TimebaseEntry> validateTimebases(const QVXSession& sessi
                     ++overrides;
 
         std::int64_t clocks = 0;
-        if (code == "PTX") {
+        if (target == DAWFormat::ptx) {
             if (isMIDIFamily(track)) {
                 if (track.alternatives) {
                     for (const auto& payload : track.alternatives->midi)
@@ -164,7 +158,7 @@ std::vector<QVXSession::TimebaseEntry> validateTimebases(const QVXSession& sessi
         append(message, "QVX retains the exact modes for a future capable target.", " ");
 
         UserMessage presentation(UserMessageKey::session_timebase, subject, track.name, 1,
-                                 messageTarget, std::nullopt, 0,
+                                 messageTarget(target), std::nullopt, 0,
                                  {{"diagnosticOccurrence", "timebase." + std::to_string(k)}});
         entries.push_back({track.name, std::move(message), std::move(presentation)});
     }

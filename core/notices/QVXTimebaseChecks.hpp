@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/model/DAWFormat.hpp"
 #include "core/model/QVXNestedClip.hpp"
 #include "core/model/QVXSession.hpp"
 #include "core/model/QVXTimebaseMode.hpp"
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 namespace mavrelund {
@@ -16,8 +16,9 @@ namespace mavrelund {
 void countTimebaseOverrides(const QVXNestedClip& clip, QVXTimebaseMode trackMode,
                             std::int64_t& counter);
 
-// One entry for every track whose timebase behaviour `target` loses.
+// One entry for every track whose timebase behaviour `target` loses; none for REAPER, which
+// keeps them all.
 std::vector<QVXSession::TimebaseEntry> validateTimebases(const QVXSession& session,
-                                                         std::string_view target);
+                                                         DAWFormat target);
 
 }  // namespace mavrelund

@@ -209,25 +209,25 @@ std::vector<std::string> ptxMediaIdentityProblems(const QVXSession& session) {
     return problems;
 }
 
-std::vector<std::string> mediaIdentityProblems(const QVXSession& session, std::string_view target) {
-    const std::string code = Text::uppercased(target);
-    if (code == "CPR" || code == "NPR")
+std::vector<std::string> mediaIdentityProblems(const QVXSession& session, DAWFormat target) {
+    if (isSteinberg(target))
         return steinbergMediaIdentityProblems(session);
-    if (code == "PTX")
+    if (target == DAWFormat::ptx)
         return poolNameCollisionProblems(session);
     return {};
 }
 
-void validateMediaIdentity(const QVXSession& session, std::string_view target) {
+void validateMediaIdentity(const QVXSession& session, DAWFormat target) {
     auto problems = mediaIdentityProblems(session, target);
     if (!problems.empty())
-        throw QVXMediaIdentityError(Text::uppercased(target), std::move(problems));
+        throw QVXMediaIdentityError(std::string(upperCaseCode(target)), std::move(problems));
 }
 
 void validatePTXMediaIdentity(const QVXSession& session) {
     auto problems = ptxMediaIdentityProblems(session);
     if (!problems.empty())
-        throw QVXMediaIdentityError("PTX", std::move(problems));
+        throw QVXMediaIdentityError(std::string(upperCaseCode(DAWFormat::ptx)),
+                                    std::move(problems));
 }
 
 }  // namespace mavrelund

@@ -21,8 +21,7 @@ std::vector<QVXPoolFile> sortedByDisplayName(std::vector<QVXPoolFile> files) {
 
 }  // namespace
 
-std::vector<QVXConversionNotice> poolOnlyMIDINotices(const QVXSession& session,
-                                                     std::string_view target) {
+std::vector<QVXConversionNotice> poolOnlyMIDINotices(const QVXSession& session, DAWFormat target) {
     std::unordered_set<std::string> used;
     for (const auto& track : session.tracks) {
         for (const auto& clip : track.midiClips)
@@ -31,14 +30,13 @@ std::vector<QVXConversionNotice> poolOnlyMIDINotices(const QVXSession& session,
             for (const auto& clip : playlist.clips)
                 used.insert(clip.sourceID);
     }
-    const std::string lowered = Text::lowercased(target);
     const std::string text =
-        lowered == "cpr" || lowered == "npr"
+        isSteinberg(target)
             ? "Cubase/Nuendo Pool holds audio and video only; unplaced MIDI has no native "
               "non-timeline home and is omitted (CPR_FORMAT \u00a76.8.1: MIDI parts do not pool)."
             : "Pool-only MIDI sources have no timeline placement and cannot currently be "
               "represented by " +
-                  Text::uppercased(target) + "; they were omitted.";
+                  std::string(upperCaseCode(target)) + "; they were omitted.";
     std::vector<const QVXMIDISource*> unused;
     for (const auto& source : session.midiSources)
         if (used.count(source.id) == 0)
@@ -88,9 +86,8 @@ std::vector<QVXPoolFile> poolOnlyAudioFiles(const QVXSession& session) {
     return sortedByDisplayName(std::move(unused));
 }
 
-std::vector<QVXConversionNotice> poolOnlyAudioNotices(const QVXSession& session,
-                                                      std::string_view target) {
-    const std::string code = Text::uppercased(target);
+std::vector<QVXConversionNotice> poolOnlyAudioNotices(const QVXSession& session, DAWFormat target) {
+    const std::string code(upperCaseCode(target));
     const std::string explanation =
         "Pool-only audio sources have no timeline placement and cannot currently be represented "
         "by " +
@@ -107,8 +104,7 @@ std::vector<QVXConversionNotice> poolOnlyAudioNotices(const QVXSession& session,
     return notices;
 }
 
-std::vector<QVXConversionNotice> poolOnlyVideoNotices(const QVXSession& session,
-                                                      std::string_view target) {
+std::vector<QVXConversionNotice> poolOnlyVideoNotices(const QVXSession& session, DAWFormat target) {
     std::unordered_set<std::string> usedIDs;
     std::unordered_set<std::string> usedNames;
     for (const auto& clip : session.videoClips) {
@@ -136,7 +132,7 @@ std::vector<QVXConversionNotice> poolOnlyVideoNotices(const QVXSession& session,
         if (!isUsed)
             unused.push_back(file);
     }
-    const std::string code = Text::uppercased(target);
+    const std::string code(upperCaseCode(target));
     const std::string explanation =
         "Pool-only video sources have no timeline placement and cannot currently be represented "
         "by " +
@@ -189,15 +185,15 @@ std::vector<QVXConversionNotice> retainedItemNotices(const QVXSession& session,
     return notices;
 }
 
-std::vector<std::string> poolOnlyMIDIMessages(const QVXSession& session, std::string_view target) {
+std::vector<std::string> poolOnlyMIDIMessages(const QVXSession& session, DAWFormat target) {
     return QVXConversionNotice::messages(poolOnlyMIDINotices(session, target));
 }
 
-std::vector<std::string> poolOnlyAudioMessages(const QVXSession& session, std::string_view target) {
+std::vector<std::string> poolOnlyAudioMessages(const QVXSession& session, DAWFormat target) {
     return QVXConversionNotice::messages(poolOnlyAudioNotices(session, target));
 }
 
-std::vector<std::string> poolOnlyVideoMessages(const QVXSession& session, std::string_view target) {
+std::vector<std::string> poolOnlyVideoMessages(const QVXSession& session, DAWFormat target) {
     return QVXConversionNotice::messages(poolOnlyVideoNotices(session, target));
 }
 

@@ -16,29 +16,20 @@
 namespace mavrelund {
 namespace {
 
-TEST(DAWFormat, RawTextsAndFamilies) {
+TEST(DAWFormat, Families) {
     struct Case {
         DAWFormat format;
-        const char* raw;
         PluginTarget target;
     };
     const std::vector<Case> cases = {
-        {DAWFormat::ptx, "ptx", PluginTarget::proTools},
-        {DAWFormat::rpp, "rpp", PluginTarget::reaper},
-        {DAWFormat::cpr, "cpr", PluginTarget::steinberg},
-        {DAWFormat::npr, "npr", PluginTarget::steinberg},
+        {DAWFormat::ptx, PluginTarget::proTools},
+        {DAWFormat::rpp, PluginTarget::reaper},
+        {DAWFormat::cpr, PluginTarget::steinberg},
+        {DAWFormat::npr, PluginTarget::steinberg},
     };
-    EXPECT_EQ(allCases<DAWFormat>(), (std::vector<DAWFormat>{DAWFormat::ptx, DAWFormat::rpp,
-                                                             DAWFormat::cpr, DAWFormat::npr}));
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.raw);
-        EXPECT_EQ(toRaw(c.format), c.raw);
-        EXPECT_EQ(fromRaw<DAWFormat>(c.raw), c.format);
+        SCOPED_TRACE(toRaw(c.format));
         EXPECT_EQ(target(c.format), c.target);
-    }
-    for (const char* unknown : {"PTX", ".ptx", "ptxt", "", "dawproject"}) {
-        SCOPED_TRACE(unknown);
-        EXPECT_EQ(fromRaw<DAWFormat>(unknown), std::nullopt);
     }
 }
 

@@ -23,17 +23,18 @@ using namespace mavrelund;
 
 struct Setting {
     const char* name;
-    const char* source;
-    const char* target;
+    DAWFormat source;
+    DAWFormat target;
     bool trim;
     bool extra;
 };
 
+constexpr DAWFormat ptx = DAWFormat::ptx, rpp = DAWFormat::rpp, cpr = DAWFormat::cpr;
 constexpr Setting settings[] = {
-    {"rpp->ptx trim", "rpp", "ptx", true, false},     {"rpp->ptx extra", "rpp", "ptx", false, true},
-    {"rpp->ptx neither", "rpp", "ptx", false, false}, {"rpp->cpr extra", "rpp", "cpr", false, true},
-    {"rpp->cpr neither", "rpp", "cpr", false, false}, {"ptx->rpp", "ptx", "rpp", false, false},
-    {"cpr->ptx extra", "cpr", "ptx", false, true},    {"ptx->ptx", "ptx", "ptx", false, false},
+    {"rpp->ptx trim", rpp, ptx, true, false},     {"rpp->ptx extra", rpp, ptx, false, true},
+    {"rpp->ptx neither", rpp, ptx, false, false}, {"rpp->cpr extra", rpp, cpr, false, true},
+    {"rpp->cpr neither", rpp, cpr, false, false}, {"ptx->rpp", ptx, rpp, false, false},
+    {"cpr->ptx extra", cpr, ptx, false, true},    {"ptx->ptx", ptx, ptx, false, false},
 };
 
 // A dialogue edit: clips overlapping their neighbours, every fourth one with a short clip
@@ -62,7 +63,7 @@ QVXSession sessionOf(const Setting& setting, int clipCount) {
         }
     }
     QVXSession session;
-    session.sourceFormat = setting.source;
+    session.sourceFormat = std::string(toRaw(setting.source));
     session.tracks.push_back(std::move(track));
     return session;
 }

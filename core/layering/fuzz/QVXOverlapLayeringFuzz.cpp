@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     original.tracks[0].childTrackIDs = {"track 1"};
 
-    for (const char* target : {"ptx", "rpp", "cpr", "npr"}) {
+    for (const DAWFormat target : allCases<DAWFormat>()) {
         for (const auto& [trim, extra] :
              {std::pair{true, false}, std::pair{false, true}, std::pair{false, false}}) {
             QVXSession session = original;

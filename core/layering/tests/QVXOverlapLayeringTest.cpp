@@ -37,11 +37,16 @@ QVXTrack audioTrack(const std::string& id, std::vector<QVXNestedClip> clips) {
     return track;
 }
 
-QVXSession sessionFrom(const std::string& source, std::vector<QVXTrack> tracks) {
+// A session whose stored source format is `text`.
+QVXSession sessionStoring(const std::string& text, std::vector<QVXTrack> tracks) {
     QVXSession session;
-    session.sourceFormat = source;
+    session.sourceFormat = text;
     session.tracks = std::move(tracks);
     return session;
+}
+
+QVXSession sessionFrom(DAWFormat source, std::vector<QVXTrack> tracks) {
+    return sessionStoring(std::string(toRaw(source)), std::move(tracks));
 }
 
 struct Outcome {
@@ -51,7 +56,7 @@ struct Outcome {
     int sinkCalls = 0;
 };
 
-Outcome layered(QVXSession session, std::string_view target, bool trim, bool extra) {
+Outcome layered(QVXSession session, DAWFormat target, bool trim, bool extra) {
     Outcome outcome;
     outcome.diagnostics = resolveOverlapLayers(session, target, trim, extra, {},
                                                [&](const std::vector<std::int64_t>& origins) {
@@ -87,9 +92,10 @@ TEST(QVXOverlapLayering, UnknownSourceOnlyDropsAuthoredWindows) {
     placed.authoredWindow->start = 0;
     placed.authoredWindow->end = 200;
     placed.authoredWindow->owner = "owner";
-    const auto outcome = layered(
-        sessionFrom("wav", {audioTrack("t1", {placed, clip("B", 50, 150)}), audioTrack("t2", {})}),
-        "ptx", false, true);
+    const auto outcome =
+        layered(sessionStoring(
+                    "wav", {audioTrack("t1", {placed, clip("B", 50, 150)}), audioTrack("t2", {})}),
+                DAWFormat::ptx, false, true);
     EXPECT_TRUE(outcome.diagnostics.empty());
     EXPECT_EQ(outcome.sinkCalls, 1);
     EXPECT_EQ(outcome.origins, (std::vector<std::int64_t>{0, 1}));
@@ -103,11 +109,11 @@ TEST(QVXOverlapLayering, ProToolsToProToolsRunsOnlyWithTrimmingOff) {
     // B starts with A and ends first; A, the later clip in the list, lies on top of it.
     const QVXTrack track = audioTrack("t", {clip("B", 0, 40), clip("A", 0, 100)});
 
-    const auto trimmed = layered(sessionFrom("ptx", {track}), "ptx", true, false);
+    const auto trimmed = layered(sessionFrom(DAWFormat::ptx, {track}), DAWFormat::ptx, true, false);
     EXPECT_TRUE(trimmed.diagnostics.empty());
     EXPECT_EQ(trimmed.session.tracks[0].clips, track.clips);
 
-    const auto kept = layered(sessionFrom("ptx", {track}), "ptx", false, false);
+    const auto kept = layered(sessionFrom(DAWFormat::ptx, {track}), DAWFormat::ptx, false, false);
     ASSERT_EQ(ids(kept.diagnostics), (std::vector<std::string>{"audio.covered-overlap"}));
     const auto& covered = kept.diagnostics[0];
     EXPECT_EQ(covered.severity, QVXTargetDiagnostic::Severity::warning);
@@ -138,9 +144,9 @@ TEST(QVXOverlapLayering, ReaperTargetReplacesAndSilencesWithoutDiagnostics) {
     QVXNestedClip otherLane = clip("OtherLane", 10, 50, std::nullopt);
     otherLane.playlistName = "Alt";
     QVXNestedClip whole = clip("Whole", 0, 100, std::nullopt);
-    const auto outcome =
-        layered(sessionFrom("ptx", {audioTrack("t", {under, inside, apart, otherLane, whole})}),
-                "rpp", false, false);
+    const auto outcome = layered(
+        sessionFrom(DAWFormat::ptx, {audioTrack("t", {under, inside, apart, otherLane, whole})}),
+        DAWFormat::rpp, false, false);
     EXPECT_TRUE(outcome.diagnostics.empty());
     const auto& clips = outcome.session.tracks[0].clips;
     ASSERT_EQ(clips.size(), 5u);
@@ -177,9 +183,9 @@ TEST(QVXOverlapLayering, TracksThatCannotBeLayeredPassUnchanged) {
         bus,
         versions,
     };
-    for (const std::string target : {"ptx", "cpr", "npr"}) {
-        SCOPED_TRACE(target);
-        const auto outcome = layered(sessionFrom("rpp", tracks), target, false, false);
+    for (const DAWFormat target : {DAWFormat::ptx, DAWFormat::cpr, DAWFormat::npr}) {
+        SCOPED_TRACE(toRaw(target));
+        const auto outcome = layered(sessionFrom(DAWFormat::rpp, tracks), target, false, false);
         EXPECT_TRUE(outcome.diagnostics.empty());
         EXPECT_EQ(outcome.session.tracks, tracks);
         EXPECT_EQ(outcome.origins, (std::vector<std::int64_t>{0, 1, 2, 3, 4}));
@@ -192,10 +198,10 @@ TEST(QVXOverlapLayering, ExtraTracksSpreadMixingClipsOverLanes) {
     folder.childTrackIDs = {"t", "other"};
     const auto outcome = layered(
         sessionFrom(
-            "rpp",
+            DAWFormat::rpp,
             {folder, audioTrack("t", {clip("A", 0, 100), clip("B", 10, 110), clip("C", 20, 120)}),
              audioTrack("other", {})}),
-        "cpr", false, true);
+        DAWFormat::cpr, false, true);
 
     ASSERT_EQ(ids(outcome.diagnostics), (std::vector<std::string>{"audio.overlap-lanes"}));
     EXPECT_EQ(outcome.diagnostics[0].message,
@@ -223,9 +229,10 @@ TEST(QVXOverlapLayering, ExtraTracksSpreadMixingClipsOverLanes) {
 TEST(QVXOverlapLayering, LaneIdentitiesNeverCollide) {
     // A track whose id is the identity the first lane would get.
     QVXTrack squatter = audioTrack(generatedID("t", "overlap-lane", "ordinal:1"), {});
-    const auto outcome = layered(
-        sessionFrom("rpp", {audioTrack("t", {clip("A", 0, 100), clip("B", 10, 110)}), squatter}),
-        "npr", false, true);
+    const auto outcome =
+        layered(sessionFrom(DAWFormat::rpp,
+                            {audioTrack("t", {clip("A", 0, 100), clip("B", 10, 110)}), squatter}),
+                DAWFormat::npr, false, true);
     ASSERT_EQ(outcome.session.tracks.size(), 3u);
     EXPECT_EQ(outcome.session.tracks[1].id,
               generatedID("t", "overlap-lane", "ordinal:1") + ":collision:1");
@@ -237,7 +244,8 @@ TEST(QVXOverlapLayering, MutedTopsGetLanesAfterTheTracksBelowThem) {
                          clip("M2", 30, 50, Mode::alwaysMix, true),
                          clip("M3", 60, 80, Mode::alwaysMix, true)});
 
-    const auto withLanes = layered(sessionFrom("rpp", {track}), "ptx", false, true);
+    const auto withLanes =
+        layered(sessionFrom(DAWFormat::rpp, {track}), DAWFormat::ptx, false, true);
     EXPECT_TRUE(withLanes.diagnostics.empty());
     const auto& tracks = withLanes.session.tracks;
     ASSERT_EQ(tracks.size(), 3u);
@@ -251,7 +259,8 @@ TEST(QVXOverlapLayering, MutedTopsGetLanesAfterTheTracksBelowThem) {
     EXPECT_EQ(names(tracks[2].clips), (std::vector<std::string>{"M2"}));
     EXPECT_EQ(withLanes.origins, (std::vector<std::int64_t>{0, 0, 0}));
 
-    const auto without = layered(sessionFrom("rpp", {track}), "ptx", false, false);
+    const auto without =
+        layered(sessionFrom(DAWFormat::rpp, {track}), DAWFormat::ptx, false, false);
     ASSERT_EQ(ids(without.diagnostics),
               (std::vector<std::string>{"audio.covered-overlap", "audio.covered-overlap",
                                         "audio.covered-overlap"}));
@@ -267,7 +276,7 @@ TEST(QVXOverlapLayering, MutedTopsGetLanesAfterTheTracksBelowThem) {
 TEST(QVXOverlapLayering, CoveredClipIsKeptSilentForCubaseAndRemovedForProTools) {
     const QVXTrack track = audioTrack("t", {clip("Long", 0, 100), clip("Short", 20, 40)});
 
-    const auto cubase = layered(sessionFrom("rpp", {track}), "cpr", false, false);
+    const auto cubase = layered(sessionFrom(DAWFormat::rpp, {track}), DAWFormat::cpr, false, false);
     ASSERT_EQ(ids(cubase.diagnostics),
               (std::vector<std::string>{"audio.covered-overlap", "audio.overlap-single-track"}));
     EXPECT_EQ(cubase.diagnostics[0].message,
@@ -289,15 +298,16 @@ TEST(QVXOverlapLayering, CoveredClipIsKeptSilentForCubaseAndRemovedForProTools) 
     EXPECT_TRUE(kept[1].silencedByOverlap);
     EXPECT_EQ(kept[1].overlapMode, Mode::alwaysMix);
 
-    const auto nuendo = layered(sessionFrom("rpp", {track}), "npr", false, false);
+    const auto nuendo = layered(sessionFrom(DAWFormat::rpp, {track}), DAWFormat::npr, false, false);
     EXPECT_EQ(nuendo.diagnostics[0].notice->userMessage->target, UserMessageTarget::nuendo);
 
     // In Pro Tools a clip that starts later stays on top of the clip enclosing it; only a
     // clip that starts with its encloser and lies below it is covered.
-    const auto later = layered(sessionFrom("rpp", {track}), "ptx", false, false);
+    const auto later = layered(sessionFrom(DAWFormat::rpp, {track}), DAWFormat::ptx, false, false);
     EXPECT_EQ(ids(later.diagnostics), (std::vector<std::string>{"audio.overlap-single-track"}));
     const QVXTrack sameStart = audioTrack("t", {clip("Short", 0, 40), clip("Long", 0, 100)});
-    const auto removed = layered(sessionFrom("rpp", {sameStart}), "ptx", false, false);
+    const auto removed =
+        layered(sessionFrom(DAWFormat::rpp, {sameStart}), DAWFormat::ptx, false, false);
     EXPECT_EQ(ids(removed.diagnostics), (std::vector<std::string>{"audio.covered-overlap"}));
     EXPECT_EQ(names(removed.session.tracks[0].clips), (std::vector<std::string>{"Long"}));
 }
@@ -313,7 +323,7 @@ TEST(QVXOverlapLayering, TrimCountsOnlyOpenPairsThatSoundedTogether) {
     const QVXTrack track = audioTrack(
         "t", {clip("A", 0, 100), clip("B", 50, 150), clip("C", 140, 200, Mode::laterReplace),
               clip("Muted", 190, 210, Mode::alwaysMix, true), outgoing, incoming});
-    const auto outcome = layered(sessionFrom("rpp", {track}), "ptx", true, false);
+    const auto outcome = layered(sessionFrom(DAWFormat::rpp, {track}), DAWFormat::ptx, true, false);
     ASSERT_EQ(ids(outcome.diagnostics), (std::vector<std::string>{"audio.overlap-trim"}));
     EXPECT_EQ(outcome.diagnostics[0].message,
               "track Track t: 1 overlaps trimmed where both clips sounded in Reaper. To retain "
@@ -333,9 +343,9 @@ TEST(QVXOverlapLayering, TrimCountsOnlyOpenPairsThatSoundedTogether) {
 }
 
 TEST(QVXOverlapLayering, FrontClipPlaybackForProToolsMarksEveryClipReplacing) {
-    const auto outcome =
-        layered(sessionFrom("rpp", {audioTrack("t", {clip("A", 0, 100), clip("B", 50, 150)})}),
-                "ptx", false, false);
+    const auto outcome = layered(
+        sessionFrom(DAWFormat::rpp, {audioTrack("t", {clip("A", 0, 100), clip("B", 50, 150)})}),
+        DAWFormat::ptx, false, false);
     EXPECT_EQ(ids(outcome.diagnostics), (std::vector<std::string>{"audio.overlap-single-track"}));
     for (const auto& made : outcome.session.tracks[0].clips)
         EXPECT_EQ(made.overlapMode, Mode::laterReplace);
@@ -356,8 +366,8 @@ TEST(QVXOverlapLayering, TrimmingLeavesNoOverlapAndNoGap) {
             if (random() % 4 == 0)
                 clips.back().playbackPriority = static_cast<std::int64_t>(random() % 3);
         }
-        const auto outcome =
-            layered(sessionFrom("rpp", {audioTrack("t", clips)}), "ptx", true, false);
+        const auto outcome = layered(sessionFrom(DAWFormat::rpp, {audioTrack("t", clips)}),
+                                     DAWFormat::ptx, true, false);
         const auto& pieces = outcome.session.tracks[0].clips;
         auto covered = [](const std::vector<QVXNestedClip>& list, std::int64_t x) {
             return std::any_of(list.begin(), list.end(),
@@ -377,7 +387,8 @@ TEST(QVXOverlapLayering, StackOfMixingClipsGetsOneLaneEach) {
     std::vector<QVXNestedClip> clips;
     for (int i = 0; i < 60; ++i)
         clips.push_back(clip("c" + std::to_string(i), i, 1000 + i));
-    const auto outcome = layered(sessionFrom("rpp", {audioTrack("t", clips)}), "cpr", false, true);
+    const auto outcome =
+        layered(sessionFrom(DAWFormat::rpp, {audioTrack("t", clips)}), DAWFormat::cpr, false, true);
     const auto& tracks = outcome.session.tracks;
     ASSERT_EQ(tracks.size(), 60u);
     std::set<std::string> seen;
@@ -398,12 +409,15 @@ TEST(QVXOverlapLayering, LongTrackOfChainedOverlaps) {
         clips.push_back(clip("c" + std::to_string(i), start, start + 150 + (i % 3) * 40,
                              i % 5 == 0 ? Mode::laterReplace : Mode::alwaysMix, i % 7 == 0));
     }
-    for (const std::string target : {"ptx", "cpr", "rpp"})
+    for (const DAWFormat target : {DAWFormat::ptx, DAWFormat::cpr, DAWFormat::rpp})
         for (const auto& [trim, extra] :
              {std::pair{true, false}, std::pair{false, true}, std::pair{false, false}}) {
-            SCOPED_TRACE(target + (trim ? " trim" : extra ? " extra" : " neither"));
+            SCOPED_TRACE(std::string(toRaw(target)) + (trim    ? " trim"
+                                                       : extra ? " extra"
+                                                               : " neither"));
             const auto outcome =
-                layered(sessionFrom(target == "rpp" ? "ptx" : "rpp", {audioTrack("t", clips)}),
+                layered(sessionFrom(target == DAWFormat::rpp ? DAWFormat::ptx : DAWFormat::rpp,
+                                    {audioTrack("t", clips)}),
                         target, trim, extra);
             EXPECT_FALSE(outcome.session.tracks.empty());
         }

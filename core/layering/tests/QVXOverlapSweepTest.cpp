@@ -178,8 +178,7 @@ bool refMutedTop(std::size_t a, const std::vector<QVXNestedClip>& clips) {
     return false;
 }
 
-bool refCoveredSounding(std::size_t b, const std::vector<QVXNestedClip>& clips,
-                        const std::string& target) {
+bool refCoveredSounding(std::size_t b, const std::vector<QVXNestedClip>& clips, DAWFormat target) {
     const QVXNestedClip& under = clips[b];
     if (under.muted)
         return false;
@@ -196,7 +195,7 @@ bool refCoveredSounding(std::size_t b, const std::vector<QVXNestedClip>& clips,
             continue;
         if (refSameSpan(under, over) && i < b)
             continue;
-        if (target == "ptx") {
+        if (target == DAWFormat::ptx) {
             const bool below = !refSameSpan(under, over) && refPrioritiesDiffer(under, over)
                                    ? *over.playbackPriority > *under.playbackPriority
                                    : over.start == under.start && i > b;
@@ -619,10 +618,11 @@ TEST(QVXOverlapSweep, CoveredSoundingByTarget) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QVXTrackClips::QVXClipNeighbours neighbours(c.clips);
-        EXPECT_EQ(QVXTrackClips::isCoveredSounding(c.index, c.clips, "ptx"), c.ptx);
-        EXPECT_EQ(QVXTrackClips::isCoveredSounding(c.index, c.clips, "ptx", neighbours), c.ptx);
-        for (const char* target : {"rpp", "cpr", "npr"}) {
-            SCOPED_TRACE(target);
+        EXPECT_EQ(QVXTrackClips::isCoveredSounding(c.index, c.clips, DAWFormat::ptx), c.ptx);
+        EXPECT_EQ(QVXTrackClips::isCoveredSounding(c.index, c.clips, DAWFormat::ptx, neighbours),
+                  c.ptx);
+        for (const DAWFormat target : {DAWFormat::rpp, DAWFormat::cpr, DAWFormat::npr}) {
+            SCOPED_TRACE(toRaw(target));
             EXPECT_EQ(QVXTrackClips::isCoveredSounding(c.index, c.clips, target), c.other);
             EXPECT_EQ(QVXTrackClips::isCoveredSounding(c.index, c.clips, target, neighbours),
                       c.other);
@@ -638,10 +638,11 @@ TEST(QVXOverlapSweep, IndexListsClipTheirRange) {
     EXPECT_EQ(QVXTrackClips::mutedTopIndices(2, 4, clips), (Indices{3}));
     EXPECT_EQ(QVXTrackClips::mutedTopIndices(4, 2, clips), Indices{});
     EXPECT_EQ(QVXTrackClips::mutedTopIndices(0, 5, {}), Indices{});
-    EXPECT_EQ(QVXTrackClips::coveredSoundingIndices(0, 5, clips, "rpp"), (Indices{2}));
-    EXPECT_EQ(QVXTrackClips::coveredSoundingIndices(0, 5, clips, "ptx"), Indices{});
-    EXPECT_EQ(QVXTrackClips::coveredSoundingIndices(3, kMax, clips, "rpp"), Indices{});
-    EXPECT_EQ(QVXTrackClips::coveredSoundingIndices(kMin, kMax, clips, "cpr"), (Indices{2}));
+    EXPECT_EQ(QVXTrackClips::coveredSoundingIndices(0, 5, clips, DAWFormat::rpp), (Indices{2}));
+    EXPECT_EQ(QVXTrackClips::coveredSoundingIndices(0, 5, clips, DAWFormat::ptx), Indices{});
+    EXPECT_EQ(QVXTrackClips::coveredSoundingIndices(3, kMax, clips, DAWFormat::rpp), Indices{});
+    EXPECT_EQ(QVXTrackClips::coveredSoundingIndices(kMin, kMax, clips, DAWFormat::cpr),
+              (Indices{2}));
 }
 
 TEST(QVXOverlapSweep, LayeringTestsMatchReferenceOnRandomTracks) {
@@ -651,7 +652,7 @@ TEST(QVXOverlapSweep, LayeringTestsMatchReferenceOnRandomTracks) {
         SCOPED_TRACE(describe(clips));
         const QVXTrackClips::QVXClipNeighbours neighbours(clips);
         Indices mutedTops;
-        std::map<std::string, Indices> covered;
+        std::map<DAWFormat, Indices> covered;
         for (std::size_t i = 0; i < clips.size(); ++i) {
             const auto index = static_cast<std::int64_t>(i);
             const bool expectedTop = refMutedTop(i, clips);
@@ -659,21 +660,23 @@ TEST(QVXOverlapSweep, LayeringTestsMatchReferenceOnRandomTracks) {
             ASSERT_EQ(QVXTrackClips::isMutedTop(index, clips, neighbours), expectedTop) << i;
             if (expectedTop)
                 mutedTops.push_back(index);
-            for (const char* target : {"ptx", "rpp"}) {
+            for (const DAWFormat target : {DAWFormat::ptx, DAWFormat::rpp}) {
                 const bool expected = refCoveredSounding(i, clips, target);
                 ASSERT_EQ(QVXTrackClips::isCoveredSounding(index, clips, target), expected)
-                    << i << " " << target;
+                    << i << " " << toRaw(target);
                 ASSERT_EQ(QVXTrackClips::isCoveredSounding(index, clips, target, neighbours),
                           expected)
-                    << i << " " << target;
+                    << i << " " << toRaw(target);
                 if (expected)
                     covered[target].push_back(index);
             }
         }
         const auto count = static_cast<std::int64_t>(clips.size());
         ASSERT_EQ(QVXTrackClips::mutedTopIndices(0, count, clips), mutedTops);
-        ASSERT_EQ(QVXTrackClips::coveredSoundingIndices(0, count, clips, "ptx"), covered["ptx"]);
-        ASSERT_EQ(QVXTrackClips::coveredSoundingIndices(0, count, clips, "rpp"), covered["rpp"]);
+        ASSERT_EQ(QVXTrackClips::coveredSoundingIndices(0, count, clips, DAWFormat::ptx),
+                  covered[DAWFormat::ptx]);
+        ASSERT_EQ(QVXTrackClips::coveredSoundingIndices(0, count, clips, DAWFormat::rpp),
+                  covered[DAWFormat::rpp]);
         Indices tail;
         for (const auto index : mutedTops)
             if (index >= 1)
@@ -1161,7 +1164,7 @@ TEST(QVXOverlapSweep, TenThousandChainedClipsAreFast) {
     const SweepRun trim = sweep(SweepMode::trim, chain);
     const SweepRun lanes = sweep(SweepMode::lanes, chain);
     const auto mutedTops = QVXTrackClips::mutedTopIndices(0, count, chain);
-    const auto covered = QVXTrackClips::coveredSoundingIndices(0, count, chain, "rpp");
+    const auto covered = QVXTrackClips::coveredSoundingIndices(0, count, chain, DAWFormat::rpp);
     const double elapsed = millisecondsSince(start);
 
     // Each clip is heard from its start until the next clip begins; the last one whole.
@@ -1186,7 +1189,7 @@ TEST(QVXOverlapSweep, ManyClipsOverOneLongClipAreFast) {
     const auto start = std::chrono::steady_clock::now();
     const SweepRun trim = sweep(SweepMode::trim, clips);
     const auto mutedTops = QVXTrackClips::mutedTopIndices(0, count + 1, clips);
-    const auto covered = QVXTrackClips::coveredSoundingIndices(0, count + 1, clips, "cpr");
+    const auto covered = QVXTrackClips::coveredSoundingIndices(0, count + 1, clips, DAWFormat::cpr);
     const double elapsed = millisecondsSince(start);
 
     ASSERT_EQ(trim.clips.size(), static_cast<std::size_t>(2 * count + 1));

@@ -231,12 +231,13 @@ std::vector<std::vector<std::int64_t>> clipIndicesByChannelLane(
 }
 
 std::optional<std::vector<QVXNestedClip>> planPTXRows(
-    std::string_view targetFormat, const std::vector<IndexPair>& overlappingPairs,
-    std::string_view sourceFormat, const std::vector<QVXNestedClip>& clips,
+    DAWFormat targetFormat, const std::vector<IndexPair>& overlappingPairs,
+    std::optional<DAWFormat> sourceFormat, const std::vector<QVXNestedClip>& clips,
     std::set<std::int64_t>& keptIndices) {
-    if (targetFormat != "ptx" || overlappingPairs.empty())
+    if (targetFormat != DAWFormat::ptx || overlappingPairs.empty())
         return std::nullopt;
-    const bool trusted = sourceFormat == "cpr" || sourceFormat == "npr" || sourceFormat == "ptx";
+    const bool trusted = sourceFormat == DAWFormat::cpr || sourceFormat == DAWFormat::npr ||
+                         sourceFormat == DAWFormat::ptx;
     std::map<std::int64_t, QVXPTXRowPlan> plans;
     std::set<std::int64_t> kept;
     for (const auto& group : clipIndicesByChannelLane(clips))

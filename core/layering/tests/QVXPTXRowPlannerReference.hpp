@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/layering/QVXOverlapQueries.hpp"
+#include "core/model/DAWFormat.hpp"
 #include "core/model/QVXNestedClip.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <set>
-#include <string_view>
 #include <vector>
 
 // The Pro Tools row planner as first written: plain scans over every pair of clips, kept
@@ -19,8 +19,8 @@ std::vector<std::vector<std::int64_t>> clipIndicesByChannelLane(
     const std::vector<QVXNestedClip>& clips);
 
 std::optional<std::vector<QVXNestedClip>> planPTXRows(
-    std::string_view targetFormat, const std::vector<QVXTrackClips::IndexPair>& overlappingPairs,
-    std::string_view sourceFormat, const std::vector<QVXNestedClip>& clips,
+    DAWFormat targetFormat, const std::vector<QVXTrackClips::IndexPair>& overlappingPairs,
+    std::optional<DAWFormat> sourceFormat, const std::vector<QVXNestedClip>& clips,
     std::set<std::int64_t>& keptIndices);
 
 }  // namespace mavrelund::QVXPTXRowPlannerReference

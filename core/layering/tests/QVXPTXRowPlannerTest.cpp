@@ -29,10 +29,15 @@ QVXFade fade(std::string direction, std::int64_t start, std::int64_t duration) {
 
 const std::vector<QVXTrackClips::IndexPair> somePairs = {{0, 1}};
 
+// The raw text of a source format, empty for an unknown one.
+std::string sourceText(std::optional<DAWFormat> source) {
+    return source ? std::string(toRaw(*source)) : std::string();
+}
+
 TEST(QVXPTXRowPlanner, ClipOverAnotherBecomesTwoPiecesAndALayer) {
     const std::vector<QVXNestedClip> clips = {window(0, 100), window(40, 60)};
     std::set<std::int64_t> kept;
-    const auto result = planPTXRows("ptx", somePairs, "rpp", clips, kept);
+    const auto result = planPTXRows(DAWFormat::ptx, somePairs, DAWFormat::rpp, clips, kept);
     ASSERT_TRUE(result);
     ASSERT_EQ(result->size(), 2u);
     QVXPTXRowPlan a;
@@ -55,8 +60,8 @@ TEST(QVXPTXRowPlanner, ClipOverAnotherBecomesTwoPiecesAndALayer) {
 TEST(QVXPTXRowPlanner, GivesNothingWithoutWork) {
     std::set<std::int64_t> kept = {42};
     const std::vector<QVXNestedClip> clips = {window(0, 100), window(40, 60)};
-    EXPECT_FALSE(planPTXRows("rpp", somePairs, "rpp", clips, kept));
-    EXPECT_FALSE(planPTXRows("ptx", {}, "rpp", clips, kept));
+    EXPECT_FALSE(planPTXRows(DAWFormat::rpp, somePairs, DAWFormat::rpp, clips, kept));
+    EXPECT_FALSE(planPTXRows(DAWFormat::ptx, {}, DAWFormat::rpp, clips, kept));
     EXPECT_EQ(kept, (std::set<std::int64_t>{42}));
 }
 
@@ -66,7 +71,7 @@ TEST(QVXPTXRowPlanner, KeepsClipsOnTopSomewhereAndClearsOldPlans) {
     clips[0].ptxRowPlan = QVXPTXRowPlan{};
     clips[3].chanTargetLane = 1;  // another lane never conflicts
     std::set<std::int64_t> kept;
-    const auto result = planPTXRows("ptx", somePairs, "rpp", clips, kept);
+    const auto result = planPTXRows(DAWFormat::ptx, somePairs, DAWFormat::rpp, clips, kept);
     ASSERT_TRUE(result);
     EXPECT_EQ(kept, (std::set<std::int64_t>{0, 1, 3}));
     for (const auto& clip : *result)
@@ -79,7 +84,7 @@ TEST(QVXPTXRowPlanner, CoveredClipIsLeftOut) {
     clips[0].playbackPriority = 1;
     clips[1].playbackPriority = 2;
     std::set<std::int64_t> kept;
-    const auto result = planPTXRows("ptx", somePairs, "ptx", clips, kept);
+    const auto result = planPTXRows(DAWFormat::ptx, somePairs, DAWFormat::ptx, clips, kept);
     ASSERT_TRUE(result);
     EXPECT_EQ(kept, (std::set<std::int64_t>{1}));
     ASSERT_EQ(result->size(), 1u);
@@ -90,26 +95,28 @@ TEST(QVXPTXRowPlanner, GiveUpCases) {
     struct Case {
         const char* name;
         std::vector<QVXNestedClip> clips;
-        std::string source;
+        std::optional<DAWFormat> source;
         bool planned;
     };
     std::vector<Case> cases;
     {
         std::vector<QVXNestedClip> clips = {window(0, 100), window(40, 60)};
         clips[1].muted = true;
-        cases.push_back({"muted conflicting clip from REAPER", clips, "rpp", false});
-        for (const char* source : {"ptx", "cpr", "npr"})
+        cases.push_back({"muted conflicting clip from REAPER", clips, DAWFormat::rpp, false});
+        cases.push_back(
+            {"muted conflicting clip from an unknown source", clips, std::nullopt, false});
+        for (const DAWFormat source : {DAWFormat::ptx, DAWFormat::cpr, DAWFormat::npr})
             cases.push_back({"muted conflicting clip from a trusted source", clips, source, true});
     }
     {
         std::vector<QVXNestedClip> clips = {window(0, 100), window(40, 60)};
         clips[1].fades = {fade("fade_in", 40, 5)};
-        cases.push_back({"fade in on top at its own start", clips, "rpp", true});
+        cases.push_back({"fade in on top at its own start", clips, DAWFormat::rpp, true});
         // Clip 1 runs on to 120 but clip 0, of higher priority, hides its start.
         clips[0].playbackPriority = 2;
         clips[1].playbackPriority = 1;
         clips[1].end = 120;
-        cases.push_back({"fade in hidden under another clip", clips, "rpp", false});
+        cases.push_back({"fade in hidden under another clip", clips, DAWFormat::rpp, false});
     }
     {
         std::vector<QVXNestedClip> clips = {window(0, 100), window(40, 60)};
@@ -117,7 +124,7 @@ TEST(QVXPTXRowPlanner, GiveUpCases) {
             clip.layeredByPriority = true;
         clips[0].playbackPriority = 5;
         clips[1].playbackPriority = 300;
-        cases.push_back({"priority layer beyond a byte", clips, "rpp", false});
+        cases.push_back({"priority layer beyond a byte", clips, DAWFormat::rpp, false});
     }
     {
         // Two clips that share a crossfade do not conflict, but the earlier one must carry a
@@ -127,15 +134,17 @@ TEST(QVXPTXRowPlanner, GiveUpCases) {
         curves.crossfadeCurves = QVXCrossfadeCurves{};
         clips[0].fades = {curves};
         clips[1].fades = {curves};
-        cases.push_back({"shared crossfade not covering the overlap", clips, "rpp", false});
+        cases.push_back(
+            {"shared crossfade not covering the overlap", clips, DAWFormat::rpp, false});
         clips[0].fades = {fade("crossfade", 50, 50)};
         clips[1].fades = {};
-        cases.push_back({"shared crossfade covering the overlap", clips, "rpp", true});
+        cases.push_back({"shared crossfade covering the overlap", clips, DAWFormat::rpp, true});
     }
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name + std::string(" / ") + c.source);
+        SCOPED_TRACE(c.name + std::string(" / ") + sourceText(c.source));
         std::set<std::int64_t> kept;
-        EXPECT_EQ(planPTXRows("ptx", somePairs, c.source, c.clips, kept).has_value(), c.planned);
+        EXPECT_EQ(planPTXRows(DAWFormat::ptx, somePairs, c.source, c.clips, kept).has_value(),
+                  c.planned);
     }
 }
 
@@ -147,7 +156,7 @@ TEST(QVXPTXRowPlanner, LayersFromPriorities) {
     clips[1].playbackPriority = 3;
     std::set<std::int64_t> kept;
     // Clip 0 has the higher priority and covers clip 1 wholly.
-    const auto result = planPTXRows("ptx", somePairs, "rpp", clips, kept);
+    const auto result = planPTXRows(DAWFormat::ptx, somePairs, DAWFormat::rpp, clips, kept);
     ASSERT_TRUE(result);
     EXPECT_EQ(kept, (std::set<std::int64_t>{0}));
     ASSERT_TRUE(result->front().ptxRowPlan);
@@ -155,7 +164,7 @@ TEST(QVXPTXRowPlanner, LayersFromPriorities) {
     EXPECT_TRUE(result->front().ptxRowPlan->continuations.empty());
 
     clips[0].end = 50;
-    const auto layered = planPTXRows("ptx", somePairs, "rpp", clips, kept);
+    const auto layered = planPTXRows(DAWFormat::ptx, somePairs, DAWFormat::rpp, clips, kept);
     ASSERT_TRUE(layered);
     ASSERT_EQ(layered->size(), 2u);
     EXPECT_EQ(layered->at(0).ptxRowPlan->layer, 5);
@@ -171,7 +180,7 @@ TEST(QVXPTXRowPlanner, CrossfadeIntoAHigherLayer) {
     for (std::size_t i = 0; i < clips.size(); ++i)
         clips[i].playbackPriority = priorities[i];
     std::set<std::int64_t> kept;
-    const auto result = planPTXRows("ptx", somePairs, "rpp", clips, kept);
+    const auto result = planPTXRows(DAWFormat::ptx, somePairs, DAWFormat::rpp, clips, kept);
     ASSERT_TRUE(result);
     auto plan = [](std::int64_t order, std::uint8_t edge, std::uint8_t link, std::uint8_t layer,
                    std::vector<QVXPTXRowPlan::Continuation> continuations,
@@ -194,9 +203,9 @@ TEST(QVXPTXRowPlanner, CrossfadeIntoAHigherLayer) {
 }
 
 // Plans with both planners and expects the same answer, kept indices included.
-void expectSameAsReference(const std::vector<QVXNestedClip>& clips, std::string_view source,
+void expectSameAsReference(const std::vector<QVXNestedClip>& clips, std::optional<DAWFormat> source,
                            const std::vector<QVXTrackClips::IndexPair>& pairs = somePairs,
-                           std::string_view target = "ptx") {
+                           DAWFormat target = DAWFormat::ptx) {
     std::set<std::int64_t> kept = {-7};
     std::set<std::int64_t> referenceKept = {-7};
     const auto result = planPTXRows(target, pairs, source, clips, kept);
@@ -270,12 +279,12 @@ TEST(QVXPTXRowPlanner, CrossfadePartnerNeedNotMeetTheClip) {
         clips[1].fades = c.fadesOfA;
         clips[4].fades = c.fadesOfB;
         std::set<std::int64_t> kept;
-        const auto result = planPTXRows("ptx", somePairs, "rpp", clips, kept);
+        const auto result = planPTXRows(DAWFormat::ptx, somePairs, DAWFormat::rpp, clips, kept);
         ASSERT_TRUE(result);
         EXPECT_EQ(planOf(*result, 0).layer, 1);
         EXPECT_EQ(planOf(*result, 0).endFadeLayer, c.endFadeLayer);
         EXPECT_EQ(planOf(*result, 200).layer, 2);
-        expectSameAsReference(clips, "rpp");
+        expectSameAsReference(clips, DAWFormat::rpp);
     }
 
     auto clips = base;
@@ -284,18 +293,18 @@ TEST(QVXPTXRowPlanner, CrossfadePartnerNeedNotMeetTheClip) {
     // Only the first later partner in list order counts, even when it is hidden (under b,
     // which has the same window and the higher index) and so has no plan.
     clips.insert(clips.begin() + 2, window(200, 300));
-    const auto hidden = planPTXRows("ptx", somePairs, "rpp", clips, kept);
+    const auto hidden = planPTXRows(DAWFormat::ptx, somePairs, DAWFormat::rpp, clips, kept);
     ASSERT_TRUE(hidden);
     EXPECT_EQ(planOf(*hidden, 0).layer, 1);
     EXPECT_FALSE(planOf(*hidden, 0).endFadeLayer);
-    expectSameAsReference(clips, "rpp");
+    expectSameAsReference(clips, DAWFormat::rpp);
 
     // A partner on another lane is no partner.
     clips[2].chanTargetLane = 1;
-    const auto otherLane = planPTXRows("ptx", somePairs, "rpp", clips, kept);
+    const auto otherLane = planPTXRows(DAWFormat::ptx, somePairs, DAWFormat::rpp, clips, kept);
     ASSERT_TRUE(otherLane);
     EXPECT_EQ(planOf(*otherLane, 0).endFadeLayer, std::optional<std::uint8_t>(2));
-    expectSameAsReference(clips, "rpp");
+    expectSameAsReference(clips, DAWFormat::rpp);
 }
 
 // Random small clip lists that reach every step of the planner: touching, equal, empty and
@@ -430,16 +439,17 @@ TEST(QVXPTXRowPlanner, AgreesWithTheReferenceOnRandomClipLists) {
         int endFadeLayers = 0;
         int highLayers = 0;
     } seen;
-    const char* const sources[] = {"ptx", "cpr", "npr", "rpp", ""};
+    const std::optional<DAWFormat> sources[] = {DAWFormat::ptx, DAWFormat::cpr, DAWFormat::npr,
+                                                DAWFormat::rpp, std::nullopt};
     for (int i = 0; i < 10000; ++i) {
         const auto clips = lists.next();
-        const std::string source = sources[lists.pick(0, 4)];
-        SCOPED_TRACE("list " + std::to_string(i) + " from '" + source + "'");
+        const std::optional<DAWFormat> source = sources[lists.pick(0, 4)];
+        SCOPED_TRACE("list " + std::to_string(i) + " from '" + sourceText(source) + "'");
         expectSameAsReference(clips, source);
         if (HasFatalFailure() || HasNonfatalFailure())
             return;
         std::set<std::int64_t> kept;
-        const auto result = planPTXRows("ptx", somePairs, source, clips, kept);
+        const auto result = planPTXRows(DAWFormat::ptx, somePairs, source, clips, kept);
         if (!result) {
             ++seen.gaveUp;
             continue;
@@ -469,7 +479,7 @@ TEST(QVXPTXRowPlanner, LayersUpToTheLastByteFit) {
         for (std::int64_t i = 0; i < count; ++i)
             clips.push_back(window(10 * i, 10 * i + 15));
         std::set<std::int64_t> kept;
-        const auto result = planPTXRows("ptx", somePairs, "rpp", clips, kept);
+        const auto result = planPTXRows(DAWFormat::ptx, somePairs, DAWFormat::rpp, clips, kept);
         ASSERT_EQ(result.has_value(), count <= 256);
         if (result) {
             ASSERT_TRUE(result->back().ptxRowPlan);
@@ -483,8 +493,8 @@ TEST(QVXPTXRowPlanner, AgreesWithTheReferenceWithoutWork) {
     for (int i = 0; i < 50; ++i) {
         const auto clips = lists.next();
         SCOPED_TRACE(i);
-        expectSameAsReference(clips, "rpp", {});
-        expectSameAsReference(clips, "ptx", somePairs, "rpp");
+        expectSameAsReference(clips, DAWFormat::rpp, {});
+        expectSameAsReference(clips, DAWFormat::ptx, somePairs, DAWFormat::rpp);
     }
 }
 
@@ -493,7 +503,7 @@ double secondsToPlan(const std::vector<QVXNestedClip>& clips,
                      std::optional<std::vector<QVXNestedClip>>& result) {
     std::set<std::int64_t> kept;
     const auto begin = std::chrono::steady_clock::now();
-    result = planPTXRows("ptx", somePairs, "rpp", clips, kept);
+    result = planPTXRows(DAWFormat::ptx, somePairs, DAWFormat::rpp, clips, kept);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -272,66 +273,63 @@ TEST(TrackDataOptions, OverlapSettersNeverTurnBothOn) {
 
 TEST(TrackDataOptions, OverlapControlsOfFormatPairs) {
     struct Case {
-        const char* source;
-        const char* target;
+        std::optional<DAWFormat> source;
+        DAWFormat target;
         bool trim;
         bool extra;
     };
+    const auto ptx = DAWFormat::ptx, rpp = DAWFormat::rpp, cpr = DAWFormat::cpr,
+               npr = DAWFormat::npr;
     const std::vector<Case> cases = {
-        {"rpp", "ptx", true, true},   {"RPP", "Ptx", true, true},    {"rpp", "cpr", true, true},
-        {"rpp", "NPR", true, true},   {"cpr", "ptx", true, true},    {"npr", "ptx", true, true},
-        {"ptx", "rpp", true, false},  {"cpr", "rpp", true, false},   {"npr", "rpp", true, false},
-        {"ptx", "ptx", true, false},  {"ptx", "cpr", true, false},   {"ptx", "npr", true, false},
-        {"rpp", "rpp", false, false}, {"cpr", "npr", false, false},  {"npr", "cpr", false, false},
-        {"cpr", "cpr", false, false}, {"drp", "rpp", false, false},  {"rpp", "drp", false, false},
-        {"", "", false, false},       {"rpp ", "ptx", false, false},
+        {rpp, ptx, true, true},
+        {rpp, cpr, true, true},
+        {rpp, npr, true, true},
+        {cpr, ptx, true, true},
+        {npr, ptx, true, true},
+        {ptx, rpp, true, false},
+        {cpr, rpp, true, false},
+        {npr, rpp, true, false},
+        {ptx, ptx, true, false},
+        {ptx, cpr, true, false},
+        {ptx, npr, true, false},
+        {rpp, rpp, false, false},
+        {cpr, npr, false, false},
+        {npr, cpr, false, false},
+        {cpr, cpr, false, false},
+        {npr, npr, false, false},
+        {std::nullopt, rpp, false, false},
+        {std::nullopt, ptx, false, false},
+        {std::nullopt, cpr, false, false},
+        {std::nullopt, npr, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.source) + " -> " + c.target);
+        SCOPED_TRACE(std::string(c.source ? toRaw(*c.source) : "<unknown>") + " -> " +
+                     std::string(toRaw(c.target)));
         EXPECT_EQ(TrackDataOverlapControls::available(c.source, c.target),
                   (TrackDataOverlapControls{c.trim, c.extra}));
-    }
-}
-
-TEST(TrackDataOptions, FormatKeyPrefersThePresentFormat) {
-    struct Case {
-        std::optional<std::string> format;
-        std::optional<std::string> fallback;
-        std::optional<std::string> expected;
-    };
-    const std::vector<Case> cases = {
-        {"PTX", std::nullopt, "ptx"},
-        {std::nullopt, "Rpp", "rpp"},
-        {"drp", "ptx", std::nullopt},
-        {"", "ptx", std::nullopt},
-        {std::nullopt, std::nullopt, std::nullopt},
-        {"cPr", "npr", "cpr"},
-        {"npr", std::nullopt, "npr"},
-        {"rppx", std::nullopt, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.format.value_or("<none>") + " / " + c.fallback.value_or("<none>"));
-        EXPECT_EQ(TrackDataOptions::formatKey(c.format, c.fallback), c.expected);
     }
 }
 
 TEST(TrackDataOptions, EffectiveOptionsNarrowOnlyTheOverlapSwitches) {
     struct Case {
         const char* name;
-        const char* source;
-        const char* target;
+        std::optional<DAWFormat> source;
+        DAWFormat target;
         bool trim;
         bool extra;
         bool expectedTrim;
         bool expectedExtra;
     };
+    const auto ptx = DAWFormat::ptx, rpp = DAWFormat::rpp, cpr = DAWFormat::cpr,
+               npr = DAWFormat::npr;
     const std::vector<Case> cases = {
-        {"both offered, extra kept", "rpp", "ptx", false, true, false, true},
-        {"both offered, trimming kept", "rpp", "ptx", true, false, true, false},
-        {"trimming only, extra dropped", "ptx", "rpp", false, true, false, false},
-        {"trimming only, trimming kept", "ptx", "rpp", true, false, true, false},
-        {"neither offered", "rpp", "rpp", true, false, false, false},
-        {"neither offered, extra dropped", "cpr", "npr", false, true, false, false},
+        {"both offered, extra kept", rpp, ptx, false, true, false, true},
+        {"both offered, trimming kept", rpp, ptx, true, false, true, false},
+        {"trimming only, extra dropped", ptx, rpp, false, true, false, false},
+        {"trimming only, trimming kept", ptx, rpp, true, false, true, false},
+        {"neither offered", rpp, rpp, true, false, false, false},
+        {"neither offered, extra dropped", cpr, npr, false, true, false, false},
+        {"unknown source, trimming dropped", std::nullopt, ptx, true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -60,39 +60,40 @@ TEST(QVXSessionNotices, OfflineSamplerAndTempoRampTextsByTarget) {
     session.tracks = {keys, pads};
     session.tempoMap = {{0, 100, true}, {960000, 120, true}, {1920000, 90, true}};
 
-    EXPECT_TRUE(offlineMediaNotices(session, "rpp").empty());
-    EXPECT_EQ(offlineMediaNotices(session, "npr"),
+    EXPECT_TRUE(offlineMediaNotices(session, DAWFormat::rpp).empty());
+    EXPECT_EQ(offlineMediaNotices(session, DAWFormat::npr),
               (std::vector<std::string>{
                   "1 media source(s) are explicitly declared offline. NPR has no implemented "
                   "explicit offline-state carrier; all media references are retained and "
                   "availability will be resolved by the target DAW."}));
     session.poolFiles = {online};
-    EXPECT_TRUE(offlineMediaNotices(session, "PTX").empty());
+    EXPECT_TRUE(offlineMediaNotices(session, DAWFormat::ptx).empty());
 
-    EXPECT_EQ(samplerStateNotices(session, "rpp"),
+    EXPECT_EQ(samplerStateNotices(session, DAWFormat::rpp),
               (std::vector<std::string>{"Sampler track 'Keys' is written as MIDI for RPP; MIDI "
                                         "clips and Track Versions are preserved, but Sampler "
                                         "device state is not representable"}));
-    ASSERT_EQ(samplerStateNotices(session, "ptx").size(), 1u);
-    EXPECT_NE(samplerStateNotices(session, "ptx")[0].find("written as Instrument for PTX"),
+    ASSERT_EQ(samplerStateNotices(session, DAWFormat::ptx).size(), 1u);
+    EXPECT_NE(samplerStateNotices(session, DAWFormat::ptx)[0].find("written as Instrument for PTX"),
               std::string::npos);
-    EXPECT_TRUE(samplerStateNotices(session, "DRP").empty());
+    for (const DAWFormat target : allCases<DAWFormat>())
+        EXPECT_EQ(samplerStateNotices(session, target).size(), 1u) << toRaw(target);
 
-    const auto ramps = tempoRampNotices(session, "ptx");
+    const auto ramps = tempoRampNotices(session, DAWFormat::ptx);
     ASSERT_EQ(ramps.size(), 1u);
     EXPECT_EQ(ramps[0].first, 2);
     EXPECT_EQ(ramps[0].second,
               "2 tempo ramp segment(s) cannot be represented by the current Pro Tools writer; "
               "point positions and BPM values are preserved, but the transitions are written as "
               "steps.");
-    EXPECT_TRUE(tempoRampNotices(session, "CPR").empty());
+    EXPECT_TRUE(tempoRampNotices(session, DAWFormat::cpr).empty());
     session.tempoMap = {{0, 100, false}, {960000, 120, true}};
-    EXPECT_TRUE(tempoRampNotices(session, "PTX").empty());
+    EXPECT_TRUE(tempoRampNotices(session, DAWFormat::ptx).empty());
 }
 
 TEST(QVXSessionNotices, FrameRateNoticeNamesTheTargetDefault) {
     QVXSession session;
-    EXPECT_TRUE(unmappedFrameRateTexts(session, "RPP").empty());
+    EXPECT_TRUE(unmappedFrameRateTexts(session, DAWFormat::rpp).empty());
     session.unmappedFrameRateCode = 0;
     const auto notices = frameRateNotices(session, UserMessageTarget::cubase);
     ASSERT_EQ(notices.size(), 1u);
@@ -126,8 +127,8 @@ TEST(QVXSessionNotices, TimebaseReportExample) {
                     clipIn(QVXTimebaseMode::inherit), clipIn(std::nullopt)};
     session.tracks.push_back(dialog);
 
-    EXPECT_TRUE(validateTimebases(session, "rpp").empty());
-    const auto entries = validateTimebases(session, "ptx");
+    EXPECT_TRUE(validateTimebases(session, DAWFormat::rpp).empty());
+    const auto entries = validateTimebases(session, DAWFormat::ptx);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].track, "Dialog");
     EXPECT_EQ(entries[0].message,
@@ -141,7 +142,8 @@ TEST(QVXSessionNotices, TimebaseReportExample) {
     EXPECT_EQ(entries[0].presentation.key, UserMessageKey::session_timebase);
     EXPECT_EQ(entries[0].presentation.location, "Dialog");
     EXPECT_EQ(entries[0].presentation.values.at("diagnosticOccurrence"), "timebase.3");
-    EXPECT_EQ(validateTimebases(session, "NPR")[0].presentation.target, UserMessageTarget::nuendo);
+    EXPECT_EQ(validateTimebases(session, DAWFormat::npr)[0].presentation.target,
+              UserMessageTarget::nuendo);
 }
 
 TEST(QVXSessionNotices, TimebaseTrackModeAndPlaylistClocks) {
@@ -149,7 +151,7 @@ TEST(QVXSessionNotices, TimebaseTrackModeAndPlaylistClocks) {
         const char* name;
         QVXTrack track;
         std::optional<QVXTimebaseMode> project;
-        std::string target;
+        DAWFormat target;
         std::optional<std::string> subject;  // none: no entry
     };
     auto track = [](QVXTrackKind kind, bool tick, std::optional<QVXTimebaseMode> mode) {
@@ -163,30 +165,31 @@ TEST(QVXSessionNotices, TimebaseTrackModeAndPlaylistClocks) {
     {
         QVXTrack t = track(QVXTrackKind::Case::audio, true, std::nullopt);
         t.clips = {clipIn(QVXTimebaseMode::time), clipIn(QVXTimebaseMode::beatsPositionOnly)};
-        cases.push_back({"tick-based audio defaults to beats position only", t, std::nullopt, "PTX",
-                         "1 clip with their own timebase now follow the track"});
+        cases.push_back({"tick-based audio defaults to beats position only", t, std::nullopt,
+                         DAWFormat::ptx, "1 clip with their own timebase now follow the track"});
     }
     {
         QVXTrack t = track(QVXTrackKind::Case::audio, false, QVXTimebaseMode::inherit);
         t.clips = {clipIn(QVXTimebaseMode::time)};
-        cases.push_back(
-            {"inherit without project mode is time", t, std::nullopt, "PTX", std::nullopt});
+        cases.push_back({"inherit without project mode is time", t, std::nullopt, DAWFormat::ptx,
+                         std::nullopt});
         cases.push_back({"inherit takes the project mode", t, QVXTimebaseMode::beatsPositionOnly,
-                         "PTX", "1 clip with their own timebase now follow the track"});
+                         DAWFormat::ptx, "1 clip with their own timebase now follow the track"});
     }
     {
         QVXTrack t =
             track(QVXTrackKind::Case::midi, false, QVXTimebaseMode::beatsPositionLengthRate);
         cases.push_back(
-            {"MIDI family has no length/rate loss", t, std::nullopt, "CPR", std::nullopt});
+            {"MIDI family has no length/rate loss", t, std::nullopt, DAWFormat::cpr, std::nullopt});
     }
     {
         QVXTrack t = track(QVXTrackKind::Case::audio, false, QVXTimebaseMode::beatsPositionOnly);
         t.playlists = {QVXPlaylist{"a", {}, QVXTimebaseMode::beatsPositionLengthRate},
                        QVXPlaylist{"b", {}, QVXTimebaseMode::time}};
-        cases.push_back({"one length/rate playlist clock", t, std::nullopt, "PTX",
+        cases.push_back({"one length/rate playlist clock", t, std::nullopt, DAWFormat::ptx,
                          "1 playlist with their own timebase now follow the track"});
-        cases.push_back({"no playlist clocks for Cubase", t, std::nullopt, "CPR", std::nullopt});
+        cases.push_back(
+            {"no playlist clocks for Cubase", t, std::nullopt, DAWFormat::cpr, std::nullopt});
     }
     {
         QVXTrack t = track(QVXTrackKind::Case::audio, false, QVXTimebaseMode::beatsPositionOnly);
@@ -196,7 +199,8 @@ TEST(QVXSessionNotices, TimebaseTrackModeAndPlaylistClocks) {
         t.alternatives->audio = {{"v1", {}, QVXTimebaseMode::time},
                                  {"v2", {}, QVXTimebaseMode::time},
                                  {"v3", {}, QVXTimebaseMode::beatsPositionLengthRate}};
-        cases.push_back({"active payload and length/rate payloads count", t, std::nullopt, "PTX",
+        cases.push_back({"active payload and length/rate payloads count", t, std::nullopt,
+                         DAWFormat::ptx,
                          "2 playlists with their own timebase now follow the track"});
     }
     {
@@ -211,7 +215,7 @@ TEST(QVXSessionNotices, TimebaseTrackModeAndPlaylistClocks) {
             QVXTimebaseMode::beatsPositionOnly;
         t.clips = {clip};
         cases.push_back({"inactive takes count once, the active take and deeper takes never", t,
-                         std::nullopt, "PTX",
+                         std::nullopt, DAWFormat::ptx,
                          "2 clips with their own timebase now follow the track"});
     }
     for (const auto& c : cases) {

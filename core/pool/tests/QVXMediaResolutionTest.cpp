@@ -138,7 +138,7 @@ TEST(QVXMediaIdentityChecks, SteinbergRules) {
         SCOPED_TRACE(c.name);
         const auto session = sessionWith(files, {c.clip});
         EXPECT_EQ(steinbergMediaIdentityProblems(session), c.expected);
-        EXPECT_EQ(mediaIdentityProblems(session, "npr"), c.expected);
+        EXPECT_EQ(mediaIdentityProblems(session, DAWFormat::npr), c.expected);
     }
 }
 
@@ -211,15 +211,15 @@ TEST(QVXMediaIdentityChecks, ProToolsRules) {
 
 TEST(QVXMediaIdentityChecks, TargetEntryPoints) {
     // Every clip names its own source, so the Pro Tools identity check passes while the pool
-    // name collision check that the "PTX" code runs still fails.
+    // name collision check that the Pro Tools target runs still fails.
     auto session = sessionWith({poolFile("a", "/A/x.wav", QVXMediaKind::audio, "x.wav"),
                                 poolFile("b", "/B/x.wav", QVXMediaKind::audio, "x.wav")},
                                {clip("x.wav", "a"), clip("x.wav", "b")});
     EXPECT_NO_THROW(validatePTXMediaIdentity(session));
-    EXPECT_NO_THROW(validateMediaIdentity(session, "RPP"));
-    EXPECT_NO_THROW(validateMediaIdentity(session, "cpr"));
+    EXPECT_NO_THROW(validateMediaIdentity(session, DAWFormat::rpp));
+    EXPECT_NO_THROW(validateMediaIdentity(session, DAWFormat::cpr));
     try {
-        validateMediaIdentity(session, "ptx");
+        validateMediaIdentity(session, DAWFormat::ptx);
         FAIL() << "expected a media identity error";
     } catch (const QVXMediaIdentityError& error) {
         EXPECT_EQ(error.target(), "PTX");
@@ -229,7 +229,7 @@ TEST(QVXMediaIdentityChecks, TargetEntryPoints) {
     }
     session.tracks[0].clips[0].sourcePoolID.reset();
     try {
-        validateMediaIdentity(session, "Npr");
+        validateMediaIdentity(session, DAWFormat::npr);
         FAIL() << "expected a media identity error";
     } catch (const QVXMediaIdentityError& error) {
         EXPECT_EQ(error.target(), "NPR");

@@ -34,14 +34,14 @@ TEST(QVXPoolOnlyMedia, MIDISources) {
     track.midiPlaylists = {QVXTrack::MIDIPlaylist{"p", {clip}, std::nullopt}};
     session.tracks = {track};
 
-    const auto rpp = poolOnlyMIDINotices(session, "rpp");
+    const auto rpp = poolOnlyMIDINotices(session, DAWFormat::rpp);
     ASSERT_EQ(rpp.size(), 2u);
     EXPECT_EQ(rpp[0].message,
               "Pool-only MIDI source 'a' (id 'a') Pool-only MIDI sources have no timeline "
               "placement and cannot currently be represented by RPP; they were omitted.");
     EXPECT_EQ(rpp[1].subject, "Bass");
     EXPECT_EQ(rpp[1].problem, "qvx.midiPoolOnly");
-    const auto cpr = poolOnlyMIDIMessages(session, "CPR");
+    const auto cpr = poolOnlyMIDIMessages(session, DAWFormat::cpr);
     ASSERT_EQ(cpr.size(), 2u);
     EXPECT_EQ(cpr[1],
               "Pool-only MIDI source 'Bass' (id 'b') Cubase/Nuendo Pool holds audio and video "
@@ -73,7 +73,7 @@ TEST(QVXPoolOnlyMedia, AudioFilesUsedByIdOrName) {
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].displayName(), "");
     EXPECT_EQ(files[1].id, "id1");
-    const auto notices = poolOnlyAudioNotices(session, "ptx");
+    const auto notices = poolOnlyAudioNotices(session, DAWFormat::ptx);
     EXPECT_EQ(notices[0].message,
               "Pool-only Audio source '' has no timeline placement and cannot currently be "
               "represented by PTX; it was omitted.");
@@ -94,7 +94,7 @@ TEST(QVXPoolOnlyMedia, VideoFilesSplitOnlyAtSlashes) {
     byID.sourceFile = "whatever";
     byID.sourcePoolID = "v3";
     session.videoClips = {byName, byPath, byID};
-    const auto notices = poolOnlyVideoNotices(session, "RPP");
+    const auto notices = poolOnlyVideoNotices(session, DAWFormat::rpp);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].subject, "C:\\Media\\x.mov");
     EXPECT_EQ(notices[0].problem, "qvx.videoPoolOnly");
@@ -122,7 +122,7 @@ TEST(QVXPoolOnlyMedia, RetainedMIDIFilesAndItems) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].subject, "Dropped");
     EXPECT_EQ(items[0].message.rfind("Retained item 'Dropped' (id 'd') The edited", 0), 0u);
-    EXPECT_TRUE(poolOnlyVideoNotices(QVXSession{}, "RPP").empty());
+    EXPECT_TRUE(poolOnlyVideoNotices(QVXSession{}, DAWFormat::rpp).empty());
 }
 
 }  // namespace
