@@ -2,8 +2,8 @@
 
 #include "core/alternatives/QVXAlternativeSelection.hpp"
 #include "core/alternatives/QVXClipSourceNames.hpp"
+#include "core/alternatives/QVXGeneratedTrackIDs.hpp"
 #include "core/alternatives/QVXTakeLanePlaylists.hpp"
-#include "core/model/QVXGeneratedTrackIDs.hpp"
 #include "core/model/QVXSession.hpp"
 #include "core/model/QVXTargetDiagnostic.hpp"
 #include "core/model/QVXTrack.hpp"

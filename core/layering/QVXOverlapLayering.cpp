@@ -1,5 +1,6 @@
 #include "core/layering/QVXOverlapLayering.hpp"
 
+#include "core/alternatives/QVXGeneratedTrackIDs.hpp"
 #include "core/fades/QVXCrossfadePairIndex.hpp"
 #include "core/layering/QVXAuthoredWindowRestoration.hpp"
 #include "core/layering/QVXClipIndex.hpp"
@@ -10,7 +11,6 @@
 #include "core/layering/QVXOverlapQueries.hpp"
 #include "core/layering/QVXOverlapSweep.hpp"
 #include "core/layering/QVXPTXRowPlanner.hpp"
-#include "core/model/QVXGeneratedTrackIDs.hpp"
 #include "core/model/QVXSession.hpp"
 #include "core/model/QVXSessionFormat.hpp"
 #include "core/model/QVXTargetDiagnostic.hpp"

@@ -1,4 +1,4 @@
-#include "core/model/QVXFlatPanCurveProjection.hpp"
+#include "core/routing/QVXFlatPanCurveProjection.hpp"
 #include "core/validation/QVXFieldRuleSupport.hpp"
 #include "core/validation/QVXModelValidation.hpp"
 #include "core/validation/QVXValidationSupport.hpp"

@@ -1,4 +1,4 @@
-#include "core/model/QVXConventionalSubPathPolicy.hpp"
+#include "core/pool/QVXConventionalSubPathPolicy.hpp"
 
 #include <gtest/gtest.h>
 

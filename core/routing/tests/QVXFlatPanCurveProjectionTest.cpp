@@ -1,4 +1,4 @@
-#include "core/model/QVXFlatPanCurveProjection.hpp"
+#include "core/routing/QVXFlatPanCurveProjection.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/model/QVXAutomationSamplePositions.hpp"
+#include "core/automation/QVXAutomationSamplePositions.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "core/model/QVXTimecodeText.hpp"
+#include "core/notices/QVXTimecodeText.hpp"
 
 #include <gtest/gtest.h>
 

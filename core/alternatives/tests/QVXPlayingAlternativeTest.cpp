@@ -1,4 +1,4 @@
-#include "core/model/QVXPlayingAlternative.hpp"
+#include "core/alternatives/QVXPlayingAlternative.hpp"
 
 #include <gtest/gtest.h>
 

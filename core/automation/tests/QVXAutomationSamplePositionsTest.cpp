@@ -1,4 +1,4 @@
-#include "core/model/QVXAutomationSamplePositions.hpp"
+#include "core/automation/QVXAutomationSamplePositions.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/model/QVXRPPTrackSelection.hpp"
 #include "core/model/QVXTrack.hpp"
 #include "core/model/TrackDataOptions.hpp"
+#include "core/selection/QVXRPPTrackSelection.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/model/QVXRPPTrackSelection.hpp"
+#include "core/selection/QVXRPPTrackSelection.hpp"
 
 #include "core/model/QVXTrack.hpp"
 #include "core/model/TrackDataOptions.hpp"

@@ -1,4 +1,4 @@
-#include "core/model/QVXGeneratedTrackIDs.hpp"
+#include "core/alternatives/QVXGeneratedTrackIDs.hpp"
 
 #include <cstdint>
 
