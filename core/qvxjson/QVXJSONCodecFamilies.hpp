@@ -165,6 +165,12 @@ void decodeRecord(const JSONObject& object, Record& record, Context& context) {
     record = decodeFields<Record>(object, context);
 }
 
+// The values a field-by-field record writes as they are, through `toJSON`.
+template <class T>
+concept FieldLeaf =
+    RecordJSON::OneOf<T, std::int64_t, double, bool, std::string, std::vector<double>> ||
+    std::is_enum_v<T>;
+
 // The codec's rules for the record walk.
 struct FieldRules {
     static constexpr RecordJSON::NullMember nullMember = RecordJSON::NullMember::value;
@@ -188,11 +194,10 @@ struct FieldRules {
     void missing(RecordJSON::NoPath) const {}
     void mismatch(RecordJSON::NoPath, JSONValue::Kind) const {}
 
-    template <class T>
-    requires RecordJSON::OneOf<T, std::int64_t, double, bool, std::string, std::vector<double>> ||
-        std::is_enum_v<T>
-            JSONValue encodeLeaf(const T& value)
-    const { return toJSON(value); }
+    template <FieldLeaf T>
+    JSONValue encodeLeaf(const T& value) const {
+        return toJSON(value);
+    }
     JSONValue encodeLeaf(const QVXNestedClip& clip) const { return encodeRecord(clip, context); }
     JSONValue encodeLeaf(const QVXMIDIClip& clip) const { return encodeRecord(clip, context); }
 

@@ -12,8 +12,8 @@
 //     JSONValue encodeLeaf(const T&) const
 //         for every type the use writes itself: its leaves, and any vector or record whose
 //         form is its own. The walk asks the policy first. Declare it for exactly the types
-//         meant (`OneOf` below): an overload that takes another type by conversion catches
-//         that type too.
+//         meant, e.g. `template <OneOf<bool, std::string> T> JSONValue encodeLeaf(const T&)`:
+//         an overload that takes another type by conversion would catch that type too.
 //   Decoding
 //     bool decodeLeaf(const JSONValue& value, T& out, const Path& path) const
 //         for every type the use reads itself, asked first as on encoding. Returns whether

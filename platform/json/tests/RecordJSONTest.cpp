@@ -51,10 +51,8 @@ template <NullMember Null>
 struct Strict {
     static constexpr NullMember nullMember = Null;
 
-    template <class T>
-    requires RecordJSON::OneOf<T, std::int64_t, double, bool, std::string> JSONValue
-    encodeLeaf(const T& value)
-    const {
+    template <RecordJSON::OneOf<std::int64_t, double, bool, std::string> T>
+    JSONValue encodeLeaf(const T& value) const {
         if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double>)
             return JSONValue(JSONNumber(value));
         else
