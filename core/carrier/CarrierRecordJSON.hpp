@@ -6,15 +6,13 @@
 
 #include "platform/Error.hpp"
 #include "platform/FieldList.hpp"
-#include "platform/json/JSONPath.hpp"
 #include "platform/json/JSONValue.hpp"
+#include "platform/json/RecordJSON.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <utility>
-#include <vector>
 
 namespace mavrelund::CarrierRecordJSON {
 
@@ -40,111 +38,65 @@ class Error final : public mavrelund::Error {
 
 namespace detail {
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+// The carrier's rules for the record walk: Booleans, signed 64-bit integers and strings as
+// leaves, strict reading, null an absent optional.
+struct Rules {
+    static constexpr RecordJSON::NullMember nullMember = RecordJSON::NullMember::absentForOptional;
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-
-template <class T>
-JSONValue encodeValue(const T& value) {
-    if constexpr (std::is_same_v<T, bool>) {
-        return JSONValue(value);
-    } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        return JSONValue(JSONNumber(value));
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        return JSONValue(value);
-    } else if constexpr (IsVector<T>::value) {
-        JSONArray array;
-        array.reserve(value.size());
-        for (const auto& element : value)
-            array.push_back(encodeValue(element));
-        return JSONValue(std::move(array));
-    } else {
-        static_assert(hasFieldList<T>, "no JSON form for this field type");
-        JSONObject object;
-        forEachField(value, [&object](std::string_view label, const auto& member) {
-            using Member = std::remove_cvref_t<decltype(member)>;
-            if constexpr (IsOptional<Member>::value) {
-                if (member)
-                    object.set(std::string(label), encodeValue(*member));
-            } else {
-                object.set(std::string(label), encodeValue(member));
-            }
-        });
-        return JSONValue(std::move(object));
+    template <RecordJSON::OneOf<bool, std::int64_t, std::string> T>
+    JSONValue encodeLeaf(const T& value) const {
+        if constexpr (std::is_same_v<T, std::int64_t>)
+            return JSONValue(JSONNumber(value));
+        else
+            return JSONValue(value);
     }
-}
 
-template <class T>
-T decodeValue(const JSONValue& value, const std::string& path) {
-    const auto wrongType = [&path] { return Error(Error::Kind::wrongType, path); };
-    if constexpr (std::is_same_v<T, bool>) {
-        if (const bool* flag = value.getBool())
-            return *flag;
-        throw wrongType();
-    } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        if (const JSONNumber* number = value.getNumber()) {
-            if (const auto integer = number->asInt64())
-                return *integer;
-        }
-        throw wrongType();
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (const std::string* text = value.getString())
-            return *text;
-        throw wrongType();
-    } else if constexpr (IsVector<T>::value) {
-        const JSONArray* array = value.getArray();
-        if (!array)
-            throw wrongType();
-        T result;
-        result.reserve(array->size());
-        for (std::size_t index = 0; index < array->size(); ++index) {
-            result.push_back(
-                decodeValue<typename T::value_type>((*array)[index], elementPath(path, index)));
-        }
-        return result;
-    } else {
-        static_assert(hasFieldList<T>, "no JSON form for this field type");
-        const JSONObject* object = value.getObject();
-        if (!object)
-            throw wrongType();
-        T result{};
-        forEachField(result, [&](std::string_view label, auto& member) {
-            using Member = std::remove_cvref_t<decltype(member)>;
-            const std::string at = memberPath(path, label);
-            const JSONValue* found = object->find(label);
-            if constexpr (IsOptional<Member>::value) {
-                if (found && !found->isNull())
-                    member = decodeValue<typename Member::value_type>(*found, at);
-                else
-                    member.reset();
-            } else {
-                if (!found)
-                    throw Error(Error::Kind::missingMember, at);
-                member = decodeValue<Member>(*found, at);
-            }
-        });
-        return result;
+    bool decodeLeaf(const JSONValue& value, bool& out, const std::string& path) const {
+        const bool* flag = value.getBool();
+        if (flag == nullptr)
+            throw Error(Error::Kind::wrongType, path);
+        out = *flag;
+        return true;
     }
-}
+    bool decodeLeaf(const JSONValue& value, std::int64_t& out, const std::string& path) const {
+        const JSONNumber* number = value.getNumber();
+        const std::optional<std::int64_t> integer =
+            number != nullptr ? number->asInt64() : std::nullopt;
+        if (!integer)
+            throw Error(Error::Kind::wrongType, path);
+        out = *integer;
+        return true;
+    }
+    bool decodeLeaf(const JSONValue& value, std::string& out, const std::string& path) const {
+        const std::string* text = value.getString();
+        if (text == nullptr)
+            throw Error(Error::Kind::wrongType, path);
+        out = *text;
+        return true;
+    }
+
+    [[noreturn]] void missing(const std::string& path) const {
+        throw Error(Error::Kind::missingMember, path);
+    }
+    [[noreturn]] void mismatch(const std::string& path, JSONValue::Kind) const {
+        throw Error(Error::Kind::wrongType, path);
+    }
+};
 
 }  // namespace detail
 
 // The record as a JSON object.
 template <class Record>
 requires hasFieldList<Record> JSONValue encode(const Record& record) {
-    return detail::encodeValue(record);
+    return RecordJSON::encodeFields(record, detail::Rules{});
 }
 
 // The record from a JSON object. Throws Error with the path of the first problem.
 template <class Record>
 requires hasFieldList<Record> Record decode(const JSONValue& value) {
-    return detail::decodeValue<Record>(value, "$");
+    Record record{};
+    RecordJSON::decodeObject(value, record, std::string("$"), detail::Rules{});
+    return record;
 }
 
 }  // namespace mavrelund::CarrierRecordJSON

@@ -7,11 +7,15 @@
 
 #include "core/model/QVXSession.hpp"
 #include "core/qvxread/QVXJSONCodecFrame.hpp"
+#include "platform/json/RecordJSON.hpp"
 
 #include <cstddef>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // clang-format off
@@ -133,6 +137,12 @@ void decodeSessionVideo(const SessionMembers& members, QVXSession& session, Cont
 void appendVideoClip(const JSONObject& element, QVXSession& session, Context& context);
 
 // ---- Records coded field by field ------------------------------------------------------------
+//
+// Through the one record walk (platform/json/RecordJSON.hpp) with the codec's rules: keys are
+// the field labels, plain fields always written and optional ones only when present; reading is
+// lenient, so a member that is missing or unreadable leaves its field at the record's default
+// (an optional absent), and the members of an object are gathered in one pass through its key
+// table.
 
 template <class Record>
 JSONObject encodeFields(const Record& record, Context& context);
@@ -154,98 +164,115 @@ void decodeRecord(const JSONObject& object, Record& record, Context& context) {
     record = decodeFields<Record>(object, context);
 }
 
+// The values a field-by-field record writes as they are, through `toJSON`.
 template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
+concept FieldLeaf =
+    RecordJSON::OneOf<T, std::int64_t, double, bool, std::string, std::vector<double>> ||
+    std::is_enum_v<T>;
 
-template <class T>
-JSONValue encodeFieldValue(const T& value, Context& context) {
-    if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double> ||
-                  std::is_same_v<T, bool> || std::is_same_v<T, std::string> || std::is_enum_v<T> ||
-                  std::is_same_v<T, std::vector<double>>) {
-        return toJSON(value);
-    } else if constexpr (IsVector<T>::value) {
-        JSONArray array;
-        array.reserve(value.size());
-        for (const auto& element : value)
-            array.emplace_back(encodeRecord(element, context));
-        return array;
-    } else {
-        return encodeRecord(value, context);
-    }
-}
+// The codec's rules for the record walk.
+struct FieldRules {
+    static constexpr RecordJSON::NullMember nullMember = RecordJSON::NullMember::value;
 
-// Reads `value` into `field` when it holds a readable value; otherwise `field` keeps what
-// it has (the record's default).
-template <class T>
-void decodeFieldValue(const JSONValue* value, T& field, Context& context) {
-    if constexpr (IsOptional<T>::value) {
-        using Inner = typename T::value_type;
-        if constexpr (std::is_same_v<Inner, std::int64_t>) {
-            field = toInt64(value);
-        } else if constexpr (std::is_same_v<Inner, double>) {
-            field = toDouble(value);
-        } else if constexpr (std::is_same_v<Inner, std::string>) {
-            field = readOptionalString(value);
-        } else if constexpr (std::is_enum_v<Inner>) {
-            field = readRaw<Inner>(value);
-        } else {
-            static_assert(std::is_same_v<Inner, void>, "no field rule for this optional type");
+    Context& context;
+
+    // The member of the field at `index`, found through the record's key table in one pass.
+    template <std::size_t N>
+    struct MemberAt {
+        Members<N> members;
+        const JSONValue* operator()(std::size_t index, std::string_view) const {
+            return members[index];
         }
-    } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        if (const auto read = toInt64(value))
-            field = *read;
-    } else if constexpr (std::is_same_v<T, double>) {
-        if (const auto read = toDouble(value))
-            field = *read;
-    } else if constexpr (std::is_same_v<T, bool>) {
-        field = readBool(value, field);
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (const std::string* read = readString(value))
-            field = *read;
-    } else if constexpr (std::is_same_v<T, std::vector<double>>) {
-        if (auto read = readNumberList(value))
-            field = std::move(*read);
-    } else if constexpr (IsVector<T>::value) {
-        const std::span<const JSONValue> elements = readObjectArray(value);
-        field.clear();
-        field.resize(elements.size());
-        for (std::size_t i = 0; i < elements.size(); ++i)
-            decodeRecord(*elements[i].getObject(), field[i], context);
-    } else {
-        static_assert(std::is_same_v<T, void>, "no field rule for this type");
+    };
+    template <class Record>
+    MemberAt<fieldCountOf<Record>> memberLookup(const JSONObject& object) const {
+        return {Members<fieldCountOf<Record>>(object, fieldKeyTable<Record>())};
     }
-}
+
+    // Lenient: a missing member or a value of another type leaves the field as it is.
+    void missing(RecordJSON::NoPath) const {}
+    void mismatch(RecordJSON::NoPath, JSONValue::Kind) const {}
+
+    template <FieldLeaf T>
+    JSONValue encodeLeaf(const T& value) const {
+        return toJSON(value);
+    }
+    JSONValue encodeLeaf(const QVXNestedClip& clip) const { return encodeRecord(clip, context); }
+    JSONValue encodeLeaf(const QVXMIDIClip& clip) const { return encodeRecord(clip, context); }
+
+    bool decodeLeaf(const JSONValue& value, std::int64_t& out, RecordJSON::NoPath) const {
+        return assign(toInt64(&value), out);
+    }
+    bool decodeLeaf(const JSONValue& value, double& out, RecordJSON::NoPath) const {
+        return assign(toDouble(&value), out);
+    }
+    // A Boolean, or a number as true when it is not 0.
+    bool decodeLeaf(const JSONValue& value, bool& out, RecordJSON::NoPath) const {
+        if (!isNumeric(&value))
+            return false;
+        out = readBool(&value, out);
+        return true;
+    }
+    bool decodeLeaf(const JSONValue& value, std::string& out, RecordJSON::NoPath) const {
+        const std::string* text = readString(&value);
+        if (text == nullptr)
+            return false;
+        out = *text;
+        return true;
+    }
+    template <class E>
+    requires std::is_enum_v<E>
+    bool decodeLeaf(const JSONValue& value, E& out, RecordJSON::NoPath) const {
+        return assign(readRaw<E>(&value), out);
+    }
+    // Numbers only, each by the decimal rule; anything else leaves the list as it is.
+    bool decodeLeaf(const JSONValue& value, std::vector<double>& out, RecordJSON::NoPath) const {
+        return assign(readNumberList(&value), out);
+    }
+    // Objects only: a list with any other element, or no list, reads as empty.
+    template <class Element>
+    bool decodeLeaf(const JSONValue& value, std::vector<Element>& out, RecordJSON::NoPath) const {
+        const std::span<const JSONValue> elements = readObjectArray(&value);
+        out.clear();
+        out.resize(elements.size());
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            RecordJSON::decodeValue(elements[i], out[i], RecordJSON::NoPath{}, *this);
+        return true;
+    }
+    bool decodeLeaf(const JSONValue& value, QVXNestedClip& clip, RecordJSON::NoPath) const {
+        return decodeElement(value, clip);
+    }
+    bool decodeLeaf(const JSONValue& value, QVXMIDIClip& clip, RecordJSON::NoPath) const {
+        return decodeElement(value, clip);
+    }
+
+  private:
+    template <class T>
+    static bool assign(std::optional<T>&& read, T& out) {
+        if (!read)
+            return false;
+        out = std::move(*read);
+        return true;
+    }
+    template <class Clip>
+    bool decodeElement(const JSONValue& value, Clip& clip) const {
+        const JSONObject* object = value.getObject();
+        if (object == nullptr)
+            return false;
+        decodeRecord(*object, clip, context);
+        return true;
+    }
+};
 
 template <class Record>
 JSONObject encodeFields(const Record& record, Context& context) {
-    JSONObject object;
-    object.reserve(fieldCountOf<Record>);
-    forEachField(record, [&](std::string_view label, const auto& field) {
-        using Field = std::remove_cvref_t<decltype(field)>;
-        if constexpr (IsOptional<Field>::value) {
-            if (field)
-                put(object, label, encodeFieldValue(*field, context));
-        } else {
-            put(object, label, encodeFieldValue(field, context));
-        }
-    });
-    return object;
+    return RecordJSON::encodeFields(record, FieldRules{context});
 }
 
 template <class Record>
 Record decodeFields(const JSONObject& object, Context& context) {
-    const Members<fieldCountOf<Record>> members(object, fieldKeyTable<Record>());
     Record record;
-    std::size_t position = 0;
-    forEachField(record, [&](std::string_view, auto& field) {
-        decodeFieldValue(members[position++], field, context);
-    });
+    RecordJSON::decodeFields(object, record, RecordJSON::NoPath{}, FieldRules{context});
     return record;
 }
 

@@ -4,9 +4,12 @@
 #include "core/model/QVXFadeCurve.hpp"
 #include "core/model/QVXSourceTimeCurve.hpp"
 #include "core/qvxjson/QVXJSONCodec.hpp"
+#include "platform/json/RecordJSON.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 namespace mavrelund {
 namespace {
@@ -30,6 +33,22 @@ JSONValue finite(JSONValue value) {
     return value;
 }
 
+// The rules of the record walk for the keyed forms that are not the codec's: integers and
+// strings as leaves, and a nested record in its own keyed form.
+struct KeyedRules {
+    template <RecordJSON::OneOf<std::uint8_t, std::int16_t, std::int64_t> T>
+    JSONValue encodeLeaf(const T& value) const {
+        return JSONValue(JSONNumber(static_cast<std::int64_t>(value)));
+    }
+    template <RecordJSON::OneOf<std::string> T>
+    JSONValue encodeLeaf(const T& value) const {
+        return JSONValue(value);
+    }
+    template <class Record>
+    requires requires(const Record& record) { encodeKeyed(record); }
+    JSONValue encodeLeaf(const Record& record) const { return encodeKeyed(record); }
+};
+
 }  // namespace
 
 // The records that the QVX document carries as objects are written by the codec, so that
@@ -39,8 +58,7 @@ JSONValue encodeKeyed(const QVXFadeSourceCurve& curve) {
 }
 
 JSONValue encodeKeyed(const QVXTransitionSourceCurves& curves) {
-    return JSONObject{{"outgoing", encodeKeyed(curves.outgoing)},
-                      {"incoming", encodeKeyed(curves.incoming)}};
+    return RecordJSON::encodeFields(curves, KeyedRules{});
 }
 
 JSONValue encodeKeyed(const QVXFadeCurve& curve) {
@@ -48,18 +66,12 @@ JSONValue encodeKeyed(const QVXFadeCurve& curve) {
 }
 
 JSONValue encodeKeyed(const QVXCrossfadeCurves& curves) {
-    return JSONObject{{"linkMode", curves.linkMode},
-                      {"outgoing", encodeKeyed(curves.outgoing)},
-                      {"incoming", encodeKeyed(curves.incoming)}};
+    return RecordJSON::encodeFields(curves, KeyedRules{});
 }
 
 // The document carries a slot as an array of five integers; its keyed form is an object.
 JSONValue encodeKeyed(const QVXCurveSlot& slot) {
-    return JSONObject{{"family", static_cast<int>(slot.family)},
-                      {"kind", static_cast<int>(slot.kind)},
-                      {"value", static_cast<int>(slot.value)},
-                      {"mirrorKind", static_cast<int>(slot.mirrorKind)},
-                      {"mirrorValue", static_cast<int>(slot.mirrorValue)}};
+    return RecordJSON::encodeFields(slot, KeyedRules{});
 }
 
 JSONValue encodeKeyed(const QVXSourceTimeCurve& curve) {

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/json/JSONPath.hpp"
+#include "platform/json/RecordJSON.hpp"
 #include "platform/text/Text.hpp"
 #include "reaper/read/ContainerBReader.hpp"
 
@@ -13,117 +13,71 @@ namespace mavrelund {
 
 namespace {
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-
 // Every record is encoded and decoded through its one field list, so a field added to a
-// record reaches its JSON form without a second list to keep in step.
-template <class T>
-JSONValue encode(const T& value) {
-    if constexpr (hasFieldList<T>) {
-        JSONObject object;
-        forEachField(value, [&object](std::string_view label, const auto& field) {
-            using Field = std::remove_cvref_t<decltype(field)>;
-            if constexpr (IsOptional<Field>::value) {
-                if (field)
-                    object.set(std::string(label), encode(*field));
-            } else {
-                object.set(std::string(label), encode(field));
-            }
-        });
-        return object;
-    } else if constexpr (IsVector<T>::value) {
-        JSONArray array;
-        array.reserve(value.size());
-        for (const auto& element : value)
-            array.push_back(encode(element));
-        return array;
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        return JSONValue(value);
-    } else if constexpr (std::is_same_v<T, bool>) {
-        return JSONValue(value);
-    } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        return JSONValue(JSONNumber(value));
-    } else {
-        static_assert(std::is_same_v<T, double>);
-        return JSONValue(JSONNumber(value));
-    }
-}
-
-[[noreturn]] void fail(RPPInspectionDecodeError::Case errorCase, const std::string& path) {
-    throw RPPInspectionDecodeError(errorCase, path);
-}
-
-template <class T>
-void decode(const JSONValue& json, const std::string& path, T& out) {
+// record reaches its JSON form without a second list to keep in step. The rules for the walk:
+// strings, Booleans, signed 64-bit integers and doubles as leaves, every member of a required
+// field there, null a value like any other (which no leaf accepts).
+struct InspectionRules {
     using Case = RPPInspectionDecodeError::Case;
-    if constexpr (hasFieldList<T>) {
-        const JSONObject* object = json.getObject();
-        if (object == nullptr)
-            fail(Case::notAnObject, path);
-        forEachField(out, [&](std::string_view label, auto& field) {
-            using Field = std::remove_cvref_t<decltype(field)>;
-            const std::string fieldPath = memberPath(path, label);
-            const JSONValue* member = object->find(label);
-            if constexpr (IsOptional<Field>::value) {
-                if (member == nullptr) {
-                    field.reset();
-                } else {
-                    typename Field::value_type inner{};
-                    decode(*member, fieldPath, inner);
-                    field = std::move(inner);
-                }
-            } else {
-                if (member == nullptr)
-                    fail(Case::missingKey, fieldPath);
-                decode(*member, fieldPath, field);
-            }
-        });
-    } else if constexpr (IsVector<T>::value) {
-        const JSONArray* array = json.getArray();
-        if (array == nullptr)
-            fail(Case::wrongType, path);
-        out.clear();
-        out.reserve(array->size());
-        for (std::size_t i = 0; i < array->size(); ++i) {
-            decode((*array)[i], elementPath(path, i), out.emplace_back());
-        }
-    } else if constexpr (std::is_same_v<T, std::string>) {
+    static constexpr RecordJSON::NullMember nullMember = RecordJSON::NullMember::value;
+
+    template <RecordJSON::OneOf<std::string, bool, std::int64_t, double> T>
+    JSONValue encodeLeaf(const T& value) const {
+        if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double>)
+            return JSONValue(JSONNumber(value));
+        else
+            return JSONValue(value);
+    }
+
+    bool decodeLeaf(const JSONValue& json, std::string& out, const std::string& path) const {
         const std::string* text = json.getString();
         if (text == nullptr)
             fail(Case::wrongType, path);
         out = *text;
-    } else if constexpr (std::is_same_v<T, bool>) {
+        return true;
+    }
+    bool decodeLeaf(const JSONValue& json, bool& out, const std::string& path) const {
         const bool* flag = json.getBool();
         if (flag == nullptr)
             fail(Case::wrongType, path);
         out = *flag;
-    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+        return true;
+    }
+    bool decodeLeaf(const JSONValue& json, std::int64_t& out, const std::string& path) const {
         const JSONNumber* number = json.getNumber();
         const auto integer = number != nullptr ? number->asInt64() : std::nullopt;
         if (!integer)
             fail(Case::wrongType, path);
         out = *integer;
-    } else {
-        static_assert(std::is_same_v<T, double>);
+        return true;
+    }
+    bool decodeLeaf(const JSONValue& json, double& out, const std::string& path) const {
         const JSONNumber* number = json.getNumber();
         if (number == nullptr)
             fail(Case::wrongType, path);
         out = number->asDouble();
+        return true;
     }
+
+    [[noreturn]] void missing(const std::string& path) const { fail(Case::missingKey, path); }
+    [[noreturn]] void mismatch(const std::string& path, JSONValue::Kind expected) const {
+        fail(expected == JSONValue::Kind::object ? Case::notAnObject : Case::wrongType, path);
+    }
+
+    [[noreturn]] static void fail(Case errorCase, const std::string& path) {
+        throw RPPInspectionDecodeError(errorCase, path);
+    }
+};
+
+template <class T>
+JSONValue encode(const T& value) {
+    return RecordJSON::encodeFields(value, InspectionRules{});
 }
 
 template <class T>
 T decodeRecord(const JSONValue& json) {
     T record;
-    decode(json, "$", record);
+    RecordJSON::decodeObject(json, record, std::string("$"), InspectionRules{});
     return record;
 }
 
