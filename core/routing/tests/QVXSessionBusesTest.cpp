@@ -1,6 +1,6 @@
 #include "core/routing/QVXSessionBuses.hpp"
 
-#include "core/model/QVXError.hpp"
+#include "core/model/tests/QVXErrorExpectations.hpp"
 #include "core/model/QVXSession.hpp"
 
 #include <gtest/gtest.h>
@@ -12,18 +12,6 @@
 
 namespace mavrelund {
 namespace {
-
-template <class Call>
-void expectInvalidValue(Call call, const std::string& path, const std::string& reason) {
-    try {
-        call();
-        ADD_FAILURE() << "no error";
-    } catch (const QVXError& error) {
-        EXPECT_EQ(error.errorCase(), QVXError::Case::invalidValue);
-        EXPECT_EQ(error.path(), path);
-        EXPECT_EQ(error.reason(), reason);
-    }
-}
 
 TEST(QVXSessionBuses, BusEntriesReadTheTracks) {
     QVXSession session;

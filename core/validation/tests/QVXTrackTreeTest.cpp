@@ -1,6 +1,6 @@
 #include "core/validation/QVXTrackTree.hpp"
 
-#include "core/model/QVXError.hpp"
+#include "core/model/tests/QVXErrorExpectations.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +10,6 @@
 
 namespace mavrelund {
 namespace {
-
-template <class Call>
-void expectInvalidValue(Call call, const std::string& path, const std::string& reason) {
-    try {
-        call();
-        ADD_FAILURE() << "no error";
-    } catch (const QVXError& error) {
-        EXPECT_EQ(error.errorCase(), QVXError::Case::invalidValue);
-        EXPECT_EQ(error.path(), path);
-        EXPECT_EQ(error.reason(), reason);
-    }
-}
 
 TEST(QVXTrackTree, TrackIndexByID) {
     const auto index = trackIndexByID({"a", " ", "Caf\xC3\xA9"});
