@@ -47,6 +47,8 @@ class DestinationNames {
             byID_.emplace(*bus.id, &bus);
             TextKey name(bus.name);
             ++nameCount_[name];
+            if (!bus.parentBusId)
+                (bus.isPhysicalOutput ? physicalRoots_ : internalRoots_).insert(name);
             sourceNames_.insert(std::move(name));
         }
         for (const QVXBus& bus : buses) {
@@ -146,13 +148,9 @@ class DestinationNames {
         return candidate;
     }
 
+    // Whether a root of the other role (physical output or internal bus) carries the name.
     bool sharesNameAcrossRoles(const QVXBus& bus, const TextKey& name) const {
-        for (const QVXBus& other : buses_) {
-            if (!other.parentBusId && other.isPhysicalOutput != bus.isPhysicalOutput &&
-                TextKey(other.name) == name)
-                return true;
-        }
-        return false;
+        return (bus.isPhysicalOutput ? internalRoots_ : physicalRoots_).contains(name);
     }
 
     static QVXConversionNotice aliasNotice(const QVXBus& bus, const std::string& destination) {
@@ -172,6 +170,9 @@ class DestinationNames {
     std::map<std::int64_t, const QVXBus*> byID_;
     std::map<TextKey, std::size_t> nameCount_;
     std::set<TextKey> sourceNames_;
+    // The names of the root buses that are physical outputs, and of the other roots.
+    std::set<TextKey> physicalRoots_;
+    std::set<TextKey> internalRoots_;
     std::set<std::int64_t> monitorRoots_;
     std::map<std::int64_t, std::string> destinations_;
     std::set<TextKey> used_;

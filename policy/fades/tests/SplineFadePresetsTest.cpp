@@ -1,5 +1,7 @@
 #include "policy/fades/SplineFadePresets.hpp"
 
+#include "policy/fades/FadeGeometryRecognizers.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,6 +43,12 @@ TEST(SplineFadePresets, EveryPresetIsRecognised) {
             // plain fade-in, which the search meets first.
             EXPECT_EQ(matchSplineFadePreset(points, c.fadeOut, kLength),
                       static_cast<std::int64_t>(j + 1));
+            // The same through a drawn fade of that length.
+            QVXFadeGeometry drawn;
+            drawn.interpolation = "spline";
+            drawn.points = points;
+            drawn.frame = {0, kLength, 0, 1};
+            EXPECT_EQ(steinbergFadePresetIndex(drawn, c.fadeOut), static_cast<std::int64_t>(j + 1));
             // The other direction's lists hold nothing alike.
             EXPECT_EQ(matchSplineFadePreset(points, !c.fadeOut, kLength), std::nullopt);
 
