@@ -233,7 +233,7 @@ TEST(PluginCatalogRollbackHead, WritesAPrivateRegularFile) {
     PluginCatalogRollbackHead::write(bytesOf("{\"new\":1}"), target);
     EXPECT_EQ(readFile(target), "{\"new\":1}");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
-    EXPECT_EQ(modeOf(target) & 0077, 0u);
+    EXPECT_EQ(modeOf(target), 0600u);
     EXPECT_EQ(namesIn(heads),
               (std::vector<std::string>{
                   ".authenticated-head.json.00000000-0000-4000-8000-000000000000.stage",
