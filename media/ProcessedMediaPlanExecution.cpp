@@ -8,6 +8,7 @@
 #include "core/log/ConversionLog.hpp"
 #include "platform/Uuid.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 namespace mavrelund {
@@ -81,20 +82,21 @@ void checkFolderChain(const fs::path& root, const fs::path& folder, const std::s
         throw ProcessedMediaPlan::Failure::copyFailed(source, destination,
                                                       "Media destination is outside the copy plan.");
     }
-    for (std::size_t count = folderElements.size(); count >= rootElements.size() && count > 0;
-         --count) {
+    // From the destination folder down: an item below a link or a file is never looked at,
+    // so the first one that is no folder is the one reported, and nothing below an absent
+    // folder can exist.
+    for (std::size_t count = std::max<std::size_t>(rootElements.size(), 1);
+         count <= folderElements.size(); ++count) {
         const fs::path walked = joined(folderElements, count);
         const auto kind = PlatformFileSystem::entryKind(walked);
-        if (kind == PlatformFileSystem::EntryKind::regular ||
-            kind == PlatformFileSystem::EntryKind::link ||
-            kind == PlatformFileSystem::EntryKind::other) {
+        if (kind == PlatformFileSystem::EntryKind::absent)
+            break;
+        if (kind != PlatformFileSystem::EntryKind::directory) {
             throw ProcessedMediaPlan::Failure::copyFailed(
                 source, destination,
                 "Media destination contains a non-directory or symbolic-link entry: " +
                     PlatformFileSystem::path(walked));
         }
-        if (count == rootElements.size())
-            break;
     }
     PlatformFileSystem::createDirectory(folder);
 }
