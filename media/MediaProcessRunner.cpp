@@ -203,8 +203,8 @@ class Child {
                 argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
             pid_t pid = 0;
-            error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(),
-                                  environ);
+            error =
+                ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
             if (error == 0)
                 pid_ = pid;
         }
@@ -222,7 +222,7 @@ class Child {
             const pid_t result = ::waitpid(pid_, &status, WNOHANG);
             if (result == pid_) {
                 reaped_ = true;
-                status_ = WIFEXITED(status)   ? WEXITSTATUS(status)
+                status_ = WIFEXITED(status)     ? WEXITSTATUS(status)
                           : WIFSIGNALED(status) ? WTERMSIG(status)
                                                 : -1;
                 return true;
@@ -347,8 +347,7 @@ Failure Failure::launchFailed(std::string message) {
 }
 
 Failure Failure::invalidConfiguration(std::string message) {
-    Failure failure(Case::invalidConfiguration,
-                    "The media helper request is invalid: " + message);
+    Failure failure(Case::invalidConfiguration, "The media helper request is invalid: " + message);
     failure.message_ = std::move(message);
     return failure;
 }
@@ -405,9 +404,9 @@ Result run(const std::filesystem::path& executable, const std::vector<std::strin
     const auto capacity = static_cast<std::size_t>(
         std::min<std::int64_t>(logBound, static_cast<std::int64_t>(SIZE_MAX >> 1)));
     Child child(capacity);
-    if (const int launchError = child.launch(executable, arguments, output.write.get(),
-                                             error.write.get(), output.read.get(),
-                                             error.read.get());
+    if (const int launchError =
+            child.launch(executable, arguments, output.write.get(), error.write.get(),
+                         output.read.get(), error.read.get());
         launchError != 0) {
         throw fail(Failure::launchFailed(std::strerror(launchError)));
     }

@@ -81,9 +81,8 @@ void planFlatNames(std::vector<Kept>& kept, const std::vector<std::string>& rese
             item.path = {found->second};
             continue;
         }
-        const bool needsSuffix =
-            used.contains(key) ||
-            (item.request->preferredFileNameIsDerived && reservedKeys.contains(key));
+        const bool needsSuffix = used.contains(key) || (item.request->preferredFileNameIsDerived &&
+                                                        reservedKeys.contains(key));
         std::string chosen = item.name;
         if (needsSuffix) {
             const auto remembered = nextNumber.find(key);
@@ -250,8 +249,8 @@ ProcessedMediaPlan ProcessedMediaPlan::make(const QVXSession& session, bool vide
         std::string name = PortableFilePath::fileName(file.path);
         if (name.empty())
             name = file.displayName();
-        requests.push_back(Request{QVXMediaIdentity{std::move(identity)}, file.path,
-                                   std::move(name), false});
+        requests.push_back(
+            Request{QVXMediaIdentity{std::move(identity)}, file.path, std::move(name), false});
     }
     if (video && includeVideoClipFiles) {
         std::set<TextKey> seen;
@@ -311,8 +310,7 @@ bool ProcessedMediaPlan::containsDestinationPath(std::string_view path) const {
 ProcessedMediaPlan::Failure::Failure(Case errorCase, const std::string& text)
     : Error(text), case_(errorCase) {}
 
-ProcessedMediaPlan::Failure ProcessedMediaPlan::Failure::conflictingIdentity(
-    std::string identity) {
+ProcessedMediaPlan::Failure ProcessedMediaPlan::Failure::conflictingIdentity(std::string identity) {
     Failure failure(Case::conflictingIdentity,
                     "Media identity '" + identity + "' refers to more than one source.");
     failure.subject_ = std::move(identity);

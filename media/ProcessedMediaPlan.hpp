@@ -92,9 +92,7 @@ class ProcessedMediaPlan {
     const std::vector<Entry>& entries() const { return entries_; }
     NamingPolicy namingPolicy() const { return namingPolicy_; }
     const std::set<TextKey>& reservedFileNameKeys() const { return reservedFileNameKeys_; }
-    const std::shared_ptr<Execution>& materializationState() const {
-        return materializationState_;
-    }
+    const std::shared_ptr<Execution>& materializationState() const { return materializationState_; }
 
     Summary summary() const;
     std::optional<Entry> entry(const std::optional<QVXMediaIdentity>& identity) const;

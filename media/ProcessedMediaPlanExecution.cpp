@@ -36,8 +36,7 @@ std::optional<std::size_t> extensionDot(std::string_view name) {
     return dot;
 }
 
-std::string suffixed(const std::string& name, const std::string& separator,
-                     std::int64_t number) {
+std::string suffixed(const std::string& name, const std::string& separator, std::int64_t number) {
     if (const auto dot = extensionDot(name)) {
         return name.substr(0, *dot) + separator + std::to_string(number) + "." +
                name.substr(*dot + 1);
@@ -79,8 +78,8 @@ void checkFolderChain(const fs::path& root, const fs::path& folder, const std::s
             inside = false;
     }
     if (!inside) {
-        throw ProcessedMediaPlan::Failure::copyFailed(source, destination,
-                                                      "Media destination is outside the copy plan.");
+        throw ProcessedMediaPlan::Failure::copyFailed(
+            source, destination, "Media destination is outside the copy plan.");
     }
     // From the destination folder down: an item below a link or a file is never looked at,
     // so the first one that is no folder is the one reported, and nothing below an absent
@@ -305,7 +304,8 @@ fs::path ProcessedMediaPlan::execute(const Entry& entry, const std::optional<fs:
                     result = candidate;
                     return true;
                 }
-                if (PlatformFileSystem::entryKind(candidate) != PlatformFileSystem::EntryKind::absent)
+                if (PlatformFileSystem::entryKind(candidate) !=
+                    PlatformFileSystem::EntryKind::absent)
                     return false;
                 if (plainCopy && !staging.exists()) {
                     staging.willMake();

@@ -70,8 +70,8 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main() {
-    const fs::path root = mavrelund::PlatformDirectories::makePrivateTemporaryDirectory(
-        "mavrelund-copy-bench-");
+    const fs::path root =
+        mavrelund::PlatformDirectories::makePrivateTemporaryDirectory("mavrelund-copy-bench-");
     int status = 0;
     try {
         const fs::path sources = root / "sources";

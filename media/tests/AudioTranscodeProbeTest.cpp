@@ -24,11 +24,10 @@ using AudioTranscode::ProbedFormat;
 // ffprobe's facts of the first audio stream, "key=value" per line.
 std::map<std::string, std::string> ffprobeFacts(const fs::path& file, const fs::path& scratch) {
     std::map<std::string, std::string> facts;
-    const auto output = programOutput(
-        {"/usr/bin/ffprobe", "-v", "quiet", "-select_streams", "a:0", "-show_entries",
-         "stream=sample_rate,channels,sample_fmt", "-of", "default=noprint_wrappers=1",
-         file.string()},
-        scratch);
+    const auto output = programOutput({"/usr/bin/ffprobe", "-v", "quiet", "-select_streams", "a:0",
+                                       "-show_entries", "stream=sample_rate,channels,sample_fmt",
+                                       "-of", "default=noprint_wrappers=1", file.string()},
+                                      scratch);
     if (!output)
         return facts;
     std::istringstream lines(*output);

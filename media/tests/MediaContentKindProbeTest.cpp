@@ -77,8 +77,8 @@ TEST(MediaContentKindProbe, DecidesByExtensionThenOnlyAsksMxf) {
          MediaAssetReader::Tracks{1, 2}, QVXMediaKind::video, 0, 1},
         {"MXF without ffprobe, asset with no tracks", "/m/reel.mxf", "",
          MediaAssetReader::Tracks{0, 0}, QVXMediaKind::unknown, 0, 1},
-        {"MXF whose streams say nothing, asset unreadable", "/m/reel.mxf", "data\\n",
-         std::nullopt, QVXMediaKind::unknown, 1, 1},
+        {"MXF whose streams say nothing, asset unreadable", "/m/reel.mxf", "data\\n", std::nullopt,
+         QVXMediaKind::unknown, 1, 1},
     };
     int index = 0;
     for (const auto& row : rows) {
@@ -100,12 +100,12 @@ TEST(MediaContentKindProbe, RealMxfFilesThroughFfprobe) {
     TemporaryFolder folder;
     ASSERT_EQ(runProgram({"/usr/bin/ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
                           "testsrc=size=160x120:rate=25:duration=0.4", "-f", "lavfi", "-i",
-                          "sine=frequency=440:duration=0.4:sample_rate=48000", "-c:v",
-                          "mpeg2video", "-c:a", "pcm_s16le", (folder / "picture.mxf").string()}),
+                          "sine=frequency=440:duration=0.4:sample_rate=48000", "-c:v", "mpeg2video",
+                          "-c:a", "pcm_s16le", (folder / "picture.mxf").string()}),
               0);
     ASSERT_EQ(runProgram({"/usr/bin/ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
-                          "sine=frequency=440:duration=0.4:sample_rate=48000", "-c:a",
-                          "pcm_s24le", "-f", "mxf_opatom", (folder / "sound.mxf").string()}),
+                          "sine=frequency=440:duration=0.4:sample_rate=48000", "-c:a", "pcm_s24le",
+                          "-f", "mxf_opatom", (folder / "sound.mxf").string()}),
               0);
     writeFile(folder / "broken.mxf", "not an MXF file");
     // The build's MediaTools folder beside the test program supplies ffprobe.

@@ -64,8 +64,9 @@ TEST(MediaProcessRunner, EdgeCasesAgainstRealProcesses) {
          .arguments = {"a\\377b"},
          .check =
              [](const MediaProcessRunner::Result& result, const MediaProcessRunner::Failure*) {
-                 EXPECT_EQ(result.standardOutputText(), "a\xEF\xBF\xBD"
-                                                        "b");
+                 EXPECT_EQ(result.standardOutputText(),
+                           "a\xEF\xBF\xBD"
+                           "b");
              }},
         {.name = "time-out on sleep",
          .executable = "/bin/sleep",
@@ -190,8 +191,8 @@ TEST(MediaProcessRunner, EdgeCasesAgainstRealProcesses) {
         std::optional<MediaProcessRunner::Failure> failure;
         try {
             result = MediaProcessRunner::run(row.executable, row.arguments,
-                                             row.token == Token::none ? nullptr : &token,
-                                             {cleanup}, 65536, row.timeout);
+                                             row.token == Token::none ? nullptr : &token, {cleanup},
+                                             65536, row.timeout);
         } catch (const MediaProcessRunner::Failure& thrown) {
             failure = thrown;
         }
@@ -242,8 +243,9 @@ TEST(MediaProcessRunner, RefusesBadLimitsBeforeStarting) {
         const fs::path cleanup = folder / "partial-output";
         writeFile(cleanup, "partial");
         try {
-            MediaProcessRunner::run("/bin/sh", {"-c", "touch \"$0\"", (folder / "started").string()},
-                                    nullptr, {cleanup}, row.logBound, row.timeout);
+            MediaProcessRunner::run("/bin/sh",
+                                    {"-c", "touch \"$0\"", (folder / "started").string()}, nullptr,
+                                    {cleanup}, row.logBound, row.timeout);
             ADD_FAILURE() << "no failure";
         } catch (const MediaProcessRunner::Failure& failure) {
             EXPECT_EQ(failure.errorCase(), Case::invalidConfiguration);
@@ -283,8 +285,8 @@ TEST(MediaProcessRunner, ChildSeesNullInputAndNoInheritedDescriptors) {
 }
 
 TEST(MediaProcessRunner, SmallBoundKeepsNewestBytes) {
-    const auto result =
-        MediaProcessRunner::run("/bin/sh", {"-c", "printf abcdef; printf ghij"}, nullptr, {}, 3, 10);
+    const auto result = MediaProcessRunner::run("/bin/sh", {"-c", "printf abcdef; printf ghij"},
+                                                nullptr, {}, 3, 10);
     EXPECT_EQ(textOf(result.standardOutput), "hij");
 }
 

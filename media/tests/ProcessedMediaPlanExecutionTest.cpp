@@ -50,10 +50,10 @@ Stamp stampOf(const fs::path& path) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0)
         return {};
-    return {status.st_ino,
-            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
-                status.st_mtim.tv_nsec,
-            S_ISREG(status.st_mode) ? readFile(path) : std::string()};
+    return {
+        status.st_ino,
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+        S_ISREG(status.st_mode) ? readFile(path) : std::string()};
 }
 
 class PlanExecution : public ::testing::Test {
@@ -109,21 +109,36 @@ TEST_F(PlanExecution, ADifferentFileIsNeverReplaced) {
         std::string expected;  // below the target folder
     };
     const std::vector<Row> rows = {
-        {"parent folders: Media Copy 1", Policy::sourceParentFolders, "kick.wav", {}, {},
+        {"parent folders: Media Copy 1",
+         Policy::sourceParentFolders,
+         "kick.wav",
+         {},
+         {},
          "Media Copy 1/kick.wav"},
-        {"parent folders: Media Copy 1 is a file, so Media Copy 2", Policy::sourceParentFolders,
-         "kick.wav", {},
+        {"parent folders: Media Copy 1 is a file, so Media Copy 2",
+         Policy::sourceParentFolders,
+         "kick.wav",
+         {},
          [](const fs::path& target) { writeFile(target / "Media Copy 1", "a file"); },
          "Media Copy 2/kick.wav"},
         {"flat: kick.1.wav", Policy::flatUniqueNames, "kick.wav", {}, {}, "kick.1.wav"},
-        {"flat: kick.1.wav claimed by another entry, so kick.2.wav", Policy::flatUniqueNames,
-         "kick.wav", {"kick.1.wav"}, {}, "kick.2.wav"},
-        {"flat: kick.1.wav a folder, so kick.2.wav", Policy::flatUniqueNames, "kick.wav", {},
+        {"flat: kick.1.wav claimed by another entry, so kick.2.wav",
+         Policy::flatUniqueNames,
+         "kick.wav",
+         {"kick.1.wav"},
+         {},
+         "kick.2.wav"},
+        {"flat: kick.1.wav a folder, so kick.2.wav",
+         Policy::flatUniqueNames,
+         "kick.wav",
+         {},
          [](const fs::path& target) { fs::create_directory(target / "kick.1.wav"); },
          "kick.2.wav"},
         {"derived: take_2.wav", Policy::derivedUniqueNames, "take.wav", {}, {}, "take_2.wav"},
-        {"derived: take_2.wav a symbolic link, so take_3.wav", Policy::derivedUniqueNames,
-         "take.wav", {},
+        {"derived: take_2.wav a symbolic link, so take_3.wav",
+         Policy::derivedUniqueNames,
+         "take.wav",
+         {},
          [](const fs::path& target) { fs::create_symlink("elsewhere.wav", target / "take_2.wav"); },
          "take_3.wav"},
     };
@@ -206,7 +221,8 @@ TEST_F(PlanExecution, FoldersThatAreLinksOrFilesAreRefused) {
             }
         }
         EXPECT_TRUE(fs::is_empty(folder_ / "Elsewhere")) << "written through a link";
-        EXPECT_THROW(plan.prepareDirectory(entry.destinationURL.parent_path(), kick_), Plan::Failure);
+        EXPECT_THROW(plan.prepareDirectory(entry.destinationURL.parent_path(), kick_),
+                     Plan::Failure);
     }
 }
 

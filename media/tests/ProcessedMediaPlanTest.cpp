@@ -25,8 +25,8 @@ using FailureCase = ProcessedMediaPlan::Failure::Case;
 
 Plan::Request request(std::string identity, std::string source, std::string name = {},
                       bool derived = false) {
-    return Plan::Request{QVXMediaIdentity{std::move(identity)}, std::move(source),
-                         std::move(name), derived};
+    return Plan::Request{QVXMediaIdentity{std::move(identity)}, std::move(source), std::move(name),
+                         derived};
 }
 
 const fs::path destination = "/target/Audio Files";
@@ -65,7 +65,10 @@ TEST(ProcessedMediaPlan, NamesUnderEachPolicy) {
           request("3", "/c/kick.wav", "kick.wav"), request("4", "/d/snare", "snare"),
           request("5", "/e/snare", "snare")},
          {},
-         {{"1", "kick.wav"}, {"2", "kick.1.wav"}, {"3", "kick.2.wav"}, {"4", "snare"},
+         {{"1", "kick.wav"},
+          {"2", "kick.1.wav"},
+          {"3", "kick.2.wav"},
+          {"4", "snare"},
           {"5", "snare.1"}}},
         {"flat: a reserved name moves only derived names",
          Policy::flatUniqueNames,
@@ -86,8 +89,8 @@ TEST(ProcessedMediaPlan, NamesUnderEachPolicy) {
          {{"1", "caf\xC3\xA9.wav"}, {"2", "CAFE\xCC\x81.1.wav"}}},
         {"parent folders: one level tells them apart",
          Policy::sourceParentFolders,
-         {request("1", "/A/Day1/kick.wav", "kick.wav"), request("2", "/B/Day2/Kick.wav", "Kick.wav"),
-          request("3", "/C/solo.wav", "solo.wav")},
+         {request("1", "/A/Day1/kick.wav", "kick.wav"),
+          request("2", "/B/Day2/Kick.wav", "Kick.wav"), request("3", "/C/solo.wav", "solo.wav")},
          {},
          {{"1", "Day1/kick.wav"}, {"2", "Day2/Kick.wav"}, {"3", "solo.wav"}}},
         {"parent folders: two levels",
@@ -143,15 +146,25 @@ TEST(ProcessedMediaPlan, RefusedRequests) {
          {request("a", "/x/kick.wav", "kick.wav"), request("a", "/y/kick.wav", "kick.wav")},
          FailureCase::conflictingIdentity,
          "Media identity 'a' refers to more than one source."},
-        {"a name of dots", {request("a", "/x/voice.wav", "..")}, FailureCase::invalidFileName,
+        {"a name of dots",
+         {request("a", "/x/voice.wav", "..")},
+         FailureCase::invalidFileName,
          "Media destination name '..' is not a file name."},
-        {"one dot", {request("a", "/x/voice.wav", "x/.")}, FailureCase::invalidFileName,
+        {"one dot",
+         {request("a", "/x/voice.wav", "x/.")},
+         FailureCase::invalidFileName,
          "Media destination name 'x/.' is not a file name."},
-        {"nothing to name it by", {request("a", "", "")}, FailureCase::invalidFileName,
+        {"nothing to name it by",
+         {request("a", "", "")},
+         FailureCase::invalidFileName,
          "Media destination name '' is not a file name."},
-        {"separators only would name the folder itself", {request("a", "/", "/")},
-         FailureCase::invalidFileName, "Media destination name '/' is not a file name."},
-        {"backslashes only", {request("a", "\\\\", "\\\\")}, FailureCase::invalidFileName,
+        {"separators only would name the folder itself",
+         {request("a", "/", "/")},
+         FailureCase::invalidFileName,
+         "Media destination name '/' is not a file name."},
+        {"backslashes only",
+         {request("a", "\\\\", "\\\\")},
+         FailureCase::invalidFileName,
          "Media destination name '\\\\' is not a file name."},
     };
     for (const auto& row : rows) {
@@ -168,10 +181,10 @@ TEST(ProcessedMediaPlan, RefusedRequests) {
 
 TEST(ProcessedMediaPlan, LookupsAndReservedKeys) {
     auto shared = std::make_shared<Plan::Execution>();
-    const Plan plan({request("1", "C:\\Media\\Kick.wav", "Kick.wav"),
-                     request("2", "/m/kick.wav", "kick.wav"),
-                     request("3", "/m/./kick.wav", "third.wav")},
-                    "/target/Audio/", Policy::flatUniqueNames, {"Reserved.WAV"}, shared);
+    const Plan plan(
+        {request("1", "C:\\Media\\Kick.wav", "Kick.wav"), request("2", "/m/kick.wav", "kick.wav"),
+         request("3", "/m/./kick.wav", "third.wav")},
+        "/target/Audio/", Policy::flatUniqueNames, {"Reserved.WAV"}, shared);
     EXPECT_EQ(plan.materializationState(), shared);
     EXPECT_EQ(plan.entry(QVXMediaIdentity{"2"})->destinationURL, "/target/Audio/kick.1.wav");
     EXPECT_FALSE(plan.entry(std::nullopt));
@@ -252,8 +265,9 @@ TEST(ProcessedMediaPlan, RequestsOfASession) {
     got.clear();
     for (const auto& entry : video.entries())
         got.emplace_back(entry.identity.rawValue, entry.destinationURL.string());
-    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
-                       {"V1", "/t/Video/reel.mov"}, {"path:/pic/extra.mov", "/t/Video/extra.mov"}}));
+    EXPECT_EQ(got,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"V1", "/t/Video/reel.mov"}, {"path:/pic/extra.mov", "/t/Video/extra.mov"}}));
     EXPECT_EQ(Plan::make(session, true, "/t/Video", false, where).summary().fileCount, 1);
 }
 
