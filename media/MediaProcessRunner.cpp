@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -37,19 +38,49 @@ std::string secondsText(double seconds) {
     return buffer;
 }
 
-// Trims white space and line breaks at both ends (ASCII and the Unicode spaces that
-// standard error of a tool may carry are rare; the ASCII set and NEL suffice here).
-std::string trimmed(const std::string& text) {
-    const auto isSpace = [](unsigned char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isSpace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && isSpace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
+// Unicode white space and line breaks (the White_Space property) in UTF-8.
+constexpr std::string_view whiteSpace[] = {" ",
+                                           "\t",
+                                           "\n",
+                                           "\v",
+                                           "\f",
+                                           "\r",
+                                           "\xC2\x85",
+                                           "\xC2\xA0",
+                                           "\xE1\x9A\x80",
+                                           "\xE2\x80\x80",
+                                           "\xE2\x80\x81",
+                                           "\xE2\x80\x82",
+                                           "\xE2\x80\x83",
+                                           "\xE2\x80\x84",
+                                           "\xE2\x80\x85",
+                                           "\xE2\x80\x86",
+                                           "\xE2\x80\x87",
+                                           "\xE2\x80\x88",
+                                           "\xE2\x80\x89",
+                                           "\xE2\x80\x8A",
+                                           "\xE2\x80\xA8",
+                                           "\xE2\x80\xA9",
+                                           "\xE2\x80\xAF",
+                                           "\xE2\x81\x9F",
+                                           "\xE3\x80\x80"};
+
+// Trims white space and line breaks at both ends of well-formed UTF-8.
+std::string trimmed(std::string_view text) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto space : whiteSpace) {
+            if (text.starts_with(space)) {
+                text.remove_prefix(space.size());
+                changed = true;
+            }
+            if (text.ends_with(space)) {
+                text.remove_suffix(space.size());
+                changed = true;
+            }
+        }
+    }
+    return std::string(text);
 }
 
 std::string decoded(const Bytes& bytes) {
