@@ -419,6 +419,12 @@ Result run(const std::filesystem::path& executable, const std::vector<std::strin
     // A relative path would be looked up from the working folder, whatever that is now.
     if (!executable.is_absolute())
         throw fail(Failure::invalidConfiguration("executable must be an absolute path"));
+    // A NUL would silently cut an argument short, so that the tool read another file.
+    const auto hasNul = [](const std::string& text) {
+        return text.find('\0') != std::string::npos;
+    };
+    if (hasNul(executable.string()) || std::any_of(arguments.begin(), arguments.end(), hasNul))
+        throw fail(Failure::invalidConfiguration("arguments must not contain NUL characters"));
     if (isCancelled(cancellation))
         throw fail(Failure::cancelled());
 

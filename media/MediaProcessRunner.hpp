@@ -76,7 +76,8 @@ inline constexpr std::int64_t pipeDrainGraceMilliseconds = 1000;
 // ignored) before any failure is thrown and left alone on success. `logBound` (at least 1) is
 // the number of bytes kept of each stream; `timeout` the wall-clock limit in seconds (finite,
 // above 0, at most 18446744073.709553). On time-out or cancellation the child gets SIGTERM and,
-// 2 s later, SIGKILL. Throws Failure.
+// 2 s later, SIGKILL. A relative executable and an argument holding a NUL are refused as
+// invalid configuration. Throws Failure.
 Result run(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
            const ConversionCancellationToken* cancellation,
            const std::vector<std::filesystem::path>& cleanupFiles, std::int64_t logBound,
