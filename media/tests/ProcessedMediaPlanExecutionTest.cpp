@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/log/ConversionCancellationToken.hpp"
@@ -278,6 +279,46 @@ TEST_F(PlanExecution, SharedStateNeverTakesOneSourcesFileForAnother) {
                       Policy::flatUniqueNames, {}, state);
     EXPECT_EQ(first.execute(first.entries()[0], std::nullopt, nullptr), target_ / "take.wav");
     EXPECT_EQ(second.execute(second.entries()[0], std::nullopt, nullptr), target_ / "take.1.wav");
+}
+
+TEST_F(PlanExecution, AnIdenticalCopyInMediaCopyFolderIsReused) {
+    fs::create_directories(target_ / "Media Copy 1");
+    writeFile(target_ / "kick.wav", "someone else's take");
+    fs::copy_file(kick_, target_ / "Media Copy 1" / "kick.wav");
+    const Stamp before = stampOf(target_ / "Media Copy 1" / "kick.wav");
+    const Plan plan({request("kick", kick_, "kick.wav")}, target_, Policy::sourceParentFolders, {});
+    EXPECT_EQ(plan.execute(plan.entries()[0], std::nullopt, nullptr),
+              target_ / "Media Copy 1" / "kick.wav");
+    EXPECT_EQ(stampOf(target_ / "Media Copy 1" / "kick.wav"), before);
+    EXPECT_FALSE(fs::exists(target_ / "Media Copy 2"));
+}
+
+TEST_F(PlanExecution, ConcurrentExecutionsOfOneStatePlaceOnce) {
+    auto state = std::make_shared<Plan::Execution>();
+    std::vector<Plan> plans;
+    for (int i = 0; i < 6; ++i) {
+        plans.emplace_back(std::vector<Plan::Request>{request("kick", kick_, "kick.wav"),
+                                                      request("other", other_, "kick.wav")},
+                           target_, Policy::flatUniqueNames, std::vector<std::string>{}, state);
+    }
+    std::vector<fs::path> kicks(plans.size());
+    std::vector<fs::path> others(plans.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        threads.emplace_back([&, i] {
+            others[i] = plans[i].execute(plans[i].entries()[1], std::nullopt, nullptr);
+            kicks[i] = plans[i].execute(plans[i].entries()[0], std::nullopt, nullptr);
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        EXPECT_EQ(kicks[i], target_ / "kick.wav");
+        EXPECT_EQ(others[i], target_ / "kick.1.wav");
+    }
+    EXPECT_EQ(readFile(target_ / "kick.wav"), readFile(kick_));
+    EXPECT_EQ(readFile(target_ / "kick.1.wav"), readFile(other_));
+    EXPECT_EQ(std::distance(fs::directory_iterator(target_), fs::directory_iterator()), 2);
 }
 
 TEST_F(PlanExecution, CollisionCheckBounds) {
