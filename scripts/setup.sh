@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev libicu-dev libssl-dev zlib1g-dev libzstd-dev
-  sox ffmpeg
+  sox ffmpeg wavpack
 )
 
 missing=()

@@ -282,6 +282,12 @@ int localizedStandardCompare(std::string_view a, std::string_view b) {
     return 0;
 }
 
+std::string repairedUTF8(std::string_view text) {
+    if (isValidUTF8(text))
+        return std::string(text);
+    return repaired(text);
+}
+
 bool isValidUTF8(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {

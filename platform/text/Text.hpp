@@ -42,4 +42,8 @@ int localizedStandardCompare(std::string_view a, std::string_view b);
 // U+10FFFF. NUL bytes are well-formed.
 bool isValidUTF8(std::string_view text);
 
+// The text with each maximal ill-formed subsequence replaced by U+FFFD; well-formed text is
+// returned unchanged. Needs no Unicode library, so it never throws.
+std::string repairedUTF8(std::string_view text);
+
 }  // namespace mavrelund::Text

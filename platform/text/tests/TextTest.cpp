@@ -115,6 +115,33 @@ TEST(Text, IsValidUtf8) {
     }
 }
 
+TEST(Text, RepairedUTF8ReplacesMaximalSubparts) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"well-formed text unchanged", "caf\xC3\xA9 \xF0\x9F\x8E\xB5",
+         "caf\xC3\xA9 \xF0\x9F\x8E\xB5"},
+        {"one byte",
+         "a\xFF"
+         "b",
+         "a" + fffd + "b"},
+        {"truncated sequence is one subpart",
+         "\xF0\x9F\x8E"
+         "x",
+         fffd + "x"},
+        {"surrogate bytes each", "\xED\xA0\x80", fffd + fffd + fffd},
+        {"NUL kept", std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Text::repairedUTF8(c.input), c.expected);
+    }
+}
+
 TEST(Text, IllFormedInputBecomesReplacementCharacters) {
     // Each maximal ill-formed subsequence becomes one U+FFFD before normalisation.
     const std::string fffd = "\xEF\xBF\xBD";
