@@ -114,6 +114,10 @@ Failure::Failure(Kind kind, std::string source, std::string destination, std::in
       destination_(std::move(destination)),
       errorNumber_(errorNumber) {}
 
+PlatformFileError::Code Failure::code() const {
+    return PlatformFileError::fromErrorNumber(PlatformFileError::Direction::write, errorNumber_);
+}
+
 void publish(const std::filesystem::path& source, const std::filesystem::path& destination) {
     if (::rename(source.c_str(), destination.c_str()) != 0) {
         throw Failure(Failure::Kind::replaceFailed, source.string(), destination.string(), errno);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/PlatformFileError.hpp"
 #include "platform/Error.hpp"
 
 #include <cstdint>
@@ -24,6 +25,8 @@ class Failure final : public Error {
     const std::string& source() const { return source_; }
     const std::string& destination() const { return destination_; }
     std::int32_t errorNumber() const { return errorNumber_; }
+    // A failed move or copy into place counts as a write.
+    PlatformFileError::Code code() const;
 
   private:
     Kind kind_;

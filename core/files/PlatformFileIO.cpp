@@ -33,20 +33,33 @@ std::string failureText(Failure::Kind kind, const std::string& path) {
 }
 
 // Opens a regular file for reading without ever waiting on a named pipe. Null for anything
-// that is not a regular file.
-Stream openRegularForReading(const std::string& path) {
+// that is not a regular file; `errorNumber` then holds the errno of the call that failed, or
+// EISDIR / EINVAL for a folder / another kind of item.
+Stream openRegularForReading(const std::string& path, int& errorNumber) {
     ScopedDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!descriptor.isOpen())
+    if (!descriptor.isOpen()) {
+        errorNumber = errno;
         return nullptr;
+    }
     struct stat status {};
-    if (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(descriptor.get(), &status) != 0) {
+        errorNumber = errno;
         return nullptr;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        errorNumber = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return nullptr;
+    }
     const int flags = ::fcntl(descriptor.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(descriptor.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    if (flags < 0 || ::fcntl(descriptor.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        errorNumber = errno;
         return nullptr;
+    }
     Stream stream(::fdopen(descriptor.get(), "rb"));
-    if (!stream)
+    if (!stream) {
+        errorNumber = errno;
         return nullptr;
+    }
     descriptor.release();  // the stream owns it now
     return stream;
 }
@@ -86,8 +99,18 @@ constexpr std::uint64_t largestPreallocation = 64ull * 1024 * 1024;
 
 }  // namespace
 
-Failure::Failure(Kind kind, std::string path)
-    : Error(failureText(kind, path)), kind_(kind), path_(std::move(path)) {}
+Failure::Failure(Kind kind, std::string path, int errorNumber)
+    : Error(failureText(kind, path)),
+      kind_(kind),
+      path_(std::move(path)),
+      errorNumber_(errorNumber) {}
+
+PlatformFileError::Code Failure::code() const {
+    return PlatformFileError::fromErrorNumber(kind_ == Kind::read
+                                                  ? PlatformFileError::Direction::read
+                                                  : PlatformFileError::Direction::write,
+                                              errorNumber_);
+}
 
 void StreamCloser::operator()(std::FILE* stream) const noexcept {
     if (stream != nullptr)
@@ -96,25 +119,27 @@ void StreamCloser::operator()(std::FILE* stream) const noexcept {
 
 Bytes readAll(const std::filesystem::path& url) {
     const std::string path = url.string();
-    const Stream stream = openRegularForReading(path);
+    int openError = 0;
+    const Stream stream = openRegularForReading(path, openError);
     if (!stream)
-        throw Failure(Failure::Kind::read, path);
+        throw Failure(Failure::Kind::read, path, openError);
     if (::fseeko(stream.get(), 0, SEEK_END) != 0)
-        throw Failure(Failure::Kind::read, path);
+        throw Failure(Failure::Kind::read, path, errno);
     const off_t size = ::ftello(stream.get());
     if (size < 0 || ::fseeko(stream.get(), 0, SEEK_SET) != 0) {
-        throw Failure(Failure::Kind::read, path);
+        throw Failure(Failure::Kind::read, path, errno);
     }
     Bytes bytes;
     try {
         bytes.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
-        throw Failure(Failure::Kind::read, path);
+        throw Failure(Failure::Kind::read, path, ENOMEM);
     } catch (const std::length_error&) {
-        throw Failure(Failure::Kind::read, path);
+        throw Failure(Failure::Kind::read, path, EFBIG);
     }
     if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), stream.get()) != bytes.size()) {
-        throw Failure(Failure::Kind::read, path);
+        // A short read without a stream error: the file shrank while it was read.
+        throw Failure(Failure::Kind::read, path, std::ferror(stream.get()) ? errno : 0);
     }
     return bytes;
 }
@@ -135,17 +160,17 @@ void writeAtomically(std::span<const std::uint8_t> bytes,
     // is never written through.
     Stream stream(std::fopen(stagingPath.c_str(), "wbxe"));
     if (!stream)
-        throw Failure(Failure::Kind::write, stagingPath);
+        throw Failure(Failure::Kind::write, stagingPath, errno);
     if (!bytes.empty() &&
         std::fwrite(bytes.data(), 1, bytes.size(), stream.get()) != bytes.size()) {
-        throw Failure(Failure::Kind::write, stagingPath);
+        throw Failure(Failure::Kind::write, stagingPath, errno);
     }
     if (std::fflush(stream.get()) != 0)
-        throw Failure(Failure::Kind::write, stagingPath);
-    const bool synced = ::fsync(::fileno(stream.get())) == 0;
-    const bool closed = std::fclose(stream.release()) == 0;
-    if (!synced || !closed)
-        throw Failure(Failure::Kind::write, stagingPath);
+        throw Failure(Failure::Kind::write, stagingPath, errno);
+    const int syncError = ::fsync(::fileno(stream.get())) == 0 ? 0 : errno;
+    const int closeError = std::fclose(stream.release()) == 0 ? 0 : errno;
+    if (syncError != 0 || closeError != 0)
+        throw Failure(Failure::Kind::write, stagingPath, syncError != 0 ? syncError : closeError);
 
     if (::rename(stagingPath.c_str(), destination.c_str()) != 0) {
         throw PlatformAtomicReplace::Failure(PlatformAtomicReplace::Failure::Kind::replaceFailed,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/PlatformFileError.hpp"
 #include "platform/Bytes.hpp"
 #include "platform/Error.hpp"
 
@@ -25,14 +26,19 @@ class Failure final : public Error {
         write,
     };
 
-    Failure(Kind kind, std::string path);
+    // `errorNumber` is the errno of the call that failed, 0 where none applies (a short
+    // read, an item that is not a regular file).
+    Failure(Kind kind, std::string path, int errorNumber);
 
     Kind kind() const { return kind_; }
     const std::string& path() const { return path_; }
+    int errorNumber() const { return errorNumber_; }
+    PlatformFileError::Code code() const;
 
   private:
     Kind kind_;
     std::string path_;
+    int errorNumber_;
 };
 
 struct StreamCloser {

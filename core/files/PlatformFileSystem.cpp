@@ -36,6 +36,11 @@ Failure::Failure(Kind kind, std::string operation, std::string path, std::uint32
       path_(std::move(path)),
       errorNumber_(errorNumber) {}
 
+PlatformFileError::Code Failure::code() const {
+    return PlatformFileError::fromErrorNumber(PlatformFileError::Direction::read,
+                                              static_cast<int>(errorNumber_));
+}
+
 bool fileExistsAtPath(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/PlatformFileError.hpp"
 #include "platform/Error.hpp"
 
 #include <cstdint>
@@ -29,6 +30,8 @@ class Failure final : public Error {
     const std::string& operation() const { return operation_; }
     const std::string& path() const { return path_; }
     std::uint32_t errorNumber() const { return errorNumber_; }
+    // Every operation of this kind reads (opens, inspects, reads) the item.
+    PlatformFileError::Code code() const;
 
   private:
     Kind kind_;

@@ -10,7 +10,9 @@
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/stringpiece.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 #include <unicode/utypes.h>
 
 #include <cstdint>
@@ -347,6 +349,38 @@ std::string lowercased(std::string_view text) {
 
 std::string uppercased(std::string_view text) {
     return caseMapped(text, true);
+}
+
+std::string folded(std::string_view text) {
+    // ASCII folds as it lower-cases and has no marks.
+    if (isAscii(text))
+        return caseMapped(text, false);
+    std::string caseFolded;
+    {
+        const WellFormed input(text);
+        caseFolded.reserve(input.view().size());
+        icu::StringByteSink<std::string> sink(&caseFolded);
+        UErrorCode status = U_ZERO_ERROR;
+        icu::CaseMap::utf8Fold(U_FOLD_CASE_DEFAULT, input.piece(), sink, nullptr, status);
+        check(status, "case fold");
+    }
+    // Folding can bring marks of its own (U+0130 folds to i and a combining dot), so the
+    // marks are dropped after it.
+    const std::string decomposed = nfd(caseFolded);
+    std::string bare;
+    bare.reserve(decomposed.size());
+    std::int32_t at = 0;
+    const auto length = static_cast<std::int32_t>(decomposed.size());
+    while (at < length) {
+        const std::int32_t start = at;
+        UChar32 c = 0;
+        U8_NEXT(decomposed.data(), at, length, c);
+        if (c >= 0 && u_charType(c) == U_NON_SPACING_MARK)
+            continue;
+        bare.append(decomposed, static_cast<std::size_t>(start),
+                    static_cast<std::size_t>(at - start));
+    }
+    return nfc(bare);
 }
 
 }  // namespace mavrelund::Text

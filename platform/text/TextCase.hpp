@@ -14,4 +14,10 @@ std::string lowercased(std::string_view text);
 // same terms as `lowercased`.
 std::string uppercased(std::string_view text);
 
+// The form under which two texts that differ only in letter case or in accents compare
+// equal ("Audio Files", "audio files" and "Áudio Fíles" all fold alike), for any language:
+// full case folding of the root locale, canonical decomposition, nonspacing (combining) marks
+// dropped, then canonical composition. Errors as for the operations in Text.hpp.
+std::string folded(std::string_view text);
+
 }  // namespace mavrelund::Text

@@ -255,6 +255,28 @@ TEST(Text, LowercasedUsesTheFullRootMapping) {
     }
 }
 
+TEST(Text, FoldedIgnoresCaseAndAccents) {
+    const ConversionCase cases[] = {
+        {"ascii", "Audio Files", "audio files"},
+        {"precomposed accent", "\xC3\x81udio", "audio"},
+        {"decomposed accent", "A\xCC\x81udio", "audio"},
+        {"sharp s folds fully",
+         "Stra\xC3\x9F"
+         "e",
+         "strasse"},
+        {"dotted capital I loses its dot", "\xC4\xB0", "i"},
+        {"kelvin sign", "\xE2\x84\xAA", "k"},
+        // A spacing mark is a letter of its script, not an accent.
+        {"spacing mark kept", "\xE0\xA4\x95\xE0\xA4\xBE", "\xE0\xA4\x95\xE0\xA4\xBE"},
+        {"ill-formed", "A\xFF", "a\xEF\xBF\xBD"},
+        {"empty", "", ""},
+    };
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Text::folded(c.input), c.expected);
+    }
+}
+
 TEST(Text, UppercasedUsesTheFullRootMapping) {
     const ConversionCase cases[] = {
         {"ascii", "Kick.wav", "KICK.WAV"},

@@ -5,14 +5,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/crypto/Sha256.hpp"
+#include "platform/tests/FixtureFiles.hpp"
 #include "reaper/read/ContainerBReader.hpp"
 #include "reaper/read/RPPInspection.hpp"
 #include "reaper/read/RPPVST2State.hpp"
@@ -21,23 +17,6 @@ namespace mavrelund {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path fixturesDir = MAVRELUND_FIXTURES_DIR;
-
-// The SHA-256 of every .rpp file listed in the fixtures manifest, by its relative path.
-std::map<std::string, std::string> manifestDigests() {
-    std::map<std::string, std::string> digests;
-    std::ifstream manifest(fixturesDir / "MANIFEST.tsv");
-    for (std::string line; std::getline(manifest, line);) {
-        std::vector<std::string> columns;
-        std::stringstream fields(line);
-        for (std::string column; std::getline(fields, column, '\t');)
-            columns.push_back(column);
-        if (columns.size() > 5 && columns[0] == "rpp")
-            digests[columns[1]] = columns[5];
-    }
-    return digests;
-}
 
 struct FixtureFacts {
     const char* file;
@@ -96,25 +75,11 @@ const FixtureFacts fixtureFacts[] = {
 
 class ContainerBReaderFixtureTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (!fs::is_directory(fixturesDir / "rpp")) {
-            GTEST_SKIP() << "REAPER fixtures not found at " << (fixturesDir / "rpp").string();
-        }
-    }
+    void SetUp() override { MAVRELUND_SKIP_WITHOUT_FIXTURES("rpp"); }
 
     // The project read from the fixture, after checking the file is the one the manifest names.
     static RPPProject read(const std::string& file) {
-        static const auto digests = manifestDigests();
-        const fs::path path = fixturesDir / "rpp" / file;
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        const auto digest = digests.find("rpp/" + file);
-        EXPECT_NE(digest, digests.end()) << file << " is not in the manifest";
-        if (digest != digests.end()) {
-            EXPECT_EQ(Sha256::hexDigest(bytes), digest->second) << file;
-        }
-        return ContainerBReader::parseContentsOf(path);
+        return ContainerBReader::parseContentsOf(testing::checkedFixture("rpp/" + file));
     }
 };
 
@@ -151,7 +116,7 @@ TEST_F(ContainerBReaderFixtureTest, EveryProjectReadsWithItsVisibleFacts) {
     }
     // Every project of the folder is in the table.
     std::size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(fixturesDir / "rpp")) {
+    for (const auto& entry : fs::directory_iterator(testing::fixturesDirectory() / "rpp")) {
         if (entry.is_regular_file())
             ++files;
     }
@@ -352,7 +317,7 @@ TEST_F(ContainerBReaderFixtureTest, FXChainsReadWithEveryPluginAndItsState) {
 
         // The inspection report lists the same inserts, master chain aside.
         const RPPInspection inspection =
-            RPPInspection::fromContentsOf(fixturesDir / "rpp" / facts.file);
+            RPPInspection::fromContentsOf(testing::fixturesDirectory() / "rpp" / facts.file);
         EXPECT_EQ(inspection.channelInserts.size(),
                   vst2 + vst3 + au + js - project.masterFX.fxChainPlugins.size());
         EXPECT_EQ(RPPInspection::fromJSON(inspection.toJSON()), inspection);
