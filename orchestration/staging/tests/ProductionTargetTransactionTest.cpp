@@ -30,8 +30,8 @@ void expectCatalogFailure(const std::function<void()>& body, const std::string& 
         body();
         ADD_FAILURE() << "no failure";
     } catch (const PluginCatalogFailure& failure) {
-        EXPECT_EQ(failure.code(), PluginCatalogErrorCode::semanticInvalid);
-        EXPECT_EQ(failure.detail(), detail);
+        EXPECT_EQ(failure.code, PluginCatalogErrorCode::semanticInvalid);
+        EXPECT_EQ(failure.detail, detail);
     }
 }
 
@@ -208,7 +208,7 @@ TEST(ProductionTargetTransactionTest, TwoThreadsPublishingRenameOnce) {
                 transaction.publish();
                 ++published;
             } catch (const PluginCatalogFailure& failure) {
-                if (failure.detail() == "target staging output missing")
+                if (failure.detail == "target staging output missing")
                     ++missing;
             }
         };
