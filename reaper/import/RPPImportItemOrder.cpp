@@ -6,28 +6,43 @@
 #include "reaper/read/RPPProject.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace mavrelund::RPPToQVXAdapter {
 
+namespace {
+
+// Numbers in their order, every not-a-number after them and equal to the others: a total
+// order, so that a MIDI item whose position was never checked cannot break the sort.
+int compareTotally(double a, double b) {
+    const bool nanA = std::isnan(a);
+    const bool nanB = std::isnan(b);
+    if (nanA || nanB)
+        return nanA == nanB ? 0 : (nanA ? 1 : -1);
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+}  // namespace
+
 bool itemOrder(std::size_t x, std::size_t y, const std::vector<RPPItem>& items) {
     const RPPItem& a = items[x];
     const RPPItem& b = items[y];
-    if (a.position != b.position)
-        return a.position < b.position;
-    const double endA = a.position + a.length;
-    const double endB = b.position + b.length;
-    if (endA != endB)
-        return endA > endB;
+    if (const int byPosition = compareTotally(a.position, b.position))
+        return byPosition < 0;
+    if (const int byEnd = compareTotally(a.position + a.length, b.position + b.length))
+        return byEnd > 0;
     return x < y;
+}
+
+bool positionBefore(const RPPItem& a, const RPPItem& b) {
+    return compareTotally(a.position, b.position) < 0;
 }
 
 std::vector<std::size_t> sortedItemOrder(std::size_t a, std::size_t b,
                                          const std::vector<RPPItem>& items) {
     std::vector<std::size_t> order(b > a ? b - a : 0);
     std::iota(order.begin(), order.end(), a);
-    // Positions that are not numbers would break a strict weak order; the read guards keep
-    // them out, and a stable sort by the same rule cannot misbehave either way.
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t x, std::size_t y) { return itemOrder(x, y, items); });
     return order;

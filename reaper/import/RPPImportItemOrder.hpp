@@ -20,6 +20,10 @@ namespace RPPToQVXAdapter {
 // equal positions the later end, at equal ends the lower index. A total order.
 bool itemOrder(std::size_t x, std::size_t y, const std::vector<RPPItem>& items);
 
+// Whether `a` lies before `b`: positions in their order, one that is not a number after all
+// others.
+bool positionBefore(const RPPItem& a, const RPPItem& b);
+
 // The indices a ... b-1 in visiting order.
 std::vector<std::size_t> sortedItemOrder(std::size_t a, std::size_t b,
                                          const std::vector<RPPItem>& items);

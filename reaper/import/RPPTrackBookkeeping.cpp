@@ -5,6 +5,7 @@
 #include "core/model/QVXBus.hpp"
 #include "core/model/QVXTimelineRuler.hpp"
 #include "core/model/QVXTrack.hpp"
+#include "reaper/import/RPPImportItemOrder.hpp"
 #include "reaper/read/RPPProject.hpp"
 
 #include <algorithm>
@@ -164,8 +165,7 @@ std::vector<RPPItem> midiItems(const std::vector<RPPItem>& items) {
 }
 
 std::vector<RPPItem> itemsByPosition(std::vector<RPPItem> items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const RPPItem& a, const RPPItem& b) { return a.position < b.position; });
+    std::stable_sort(items.begin(), items.end(), positionBefore);
     return items;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "reaper/import/RPPToQVXSessionProjection.hpp"
+#include "reaper/import/RPPToQVXTimeline.hpp"
 #include "reaper/import/tests/RPPGuardPipeline.hpp"
 #include "reaper/read/ContainerBReader.hpp"
 
@@ -93,6 +94,14 @@ TEST(RPPImportGuardsFixtureTest, SavedProjectsPassTheGuards) {
         EXPECT_EQ(settings.frameRateLabel, facts->second.frameRateLabel);
         EXPECT_FALSE(settings.startTcSeconds);
         EXPECT_TRUE(settingsReport.entries.empty());
+
+        // Every tempo point of a saved project converts to a tick: none is refused.
+        const auto timeline = RPPToQVXAdapter::projectTimeline(
+            working.tempoEnvelope, working.timeSignature, working.tempo, working.rulerMode,
+            working.counterMode, working.secondaryRulerMode, true);
+        const bool startsAtZero =
+            !working.tempoEnvelope.empty() && working.tempoEnvelope.front().position <= 1e-9;
+        EXPECT_EQ(timeline.tempoMap.size(), working.tempoEnvelope.size() + (startsAtZero ? 0 : 1));
     }
     EXPECT_EQ(seen, declared.size());
 }

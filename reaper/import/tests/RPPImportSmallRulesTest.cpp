@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ TEST(RPPImportSmallRulesTest, ItemVisitingOrder) {
     EXPECT_EQ(RPPToQVXAdapter::sortedItemOrder(2, 4, items), (std::vector<std::size_t>{3, 2}));
     EXPECT_TRUE(RPPToQVXAdapter::itemOrder(0, 3, items));
     EXPECT_FALSE(RPPToQVXAdapter::itemOrder(3, 0, items));
+
+    // MIDI items pass the guards unchecked; a position that is not a number sorts last.
+    const std::vector<RPPItem> odd = {item(std::nan(""), 1), item(3, 1), item(std::nan(""), 2),
+                                      item(1, 1)};
+    EXPECT_EQ(RPPToQVXAdapter::sortedItemOrder(0, 4, odd), (std::vector<std::size_t>{3, 1, 0, 2}));
+    EXPECT_EQ(RPPToQVXAdapter::itemsByPosition(odd)[0].position, 1);
 }
 
 QVXSurroundPan pan(std::optional<std::int64_t> slot, std::optional<std::string> format) {
