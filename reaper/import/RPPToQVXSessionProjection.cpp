@@ -5,6 +5,7 @@
 #include "reaper/read/RPPNumericDomain.hpp"
 #include "reaper/read/RPPProject.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mavrelund::RPPToQVXSessionProjection {
@@ -76,10 +77,11 @@ Result project(const RPPProject& project, std::int64_t sampleRate, RPPPreflightR
     result.frameRate =
         QVXFrameRate::fromCode(result.frameRateLabel).value_or(QVXFrameRate{24, 1, false});
 
-    // The nominal rate of a known rate is between 24 and 120.
-    const auto fps = static_cast<std::int64_t>(
-        std::max(1.0, std::round(static_cast<double>(result.frameRate.num) /
-                                 static_cast<double>(result.frameRate.den))));
+    // The nominal rate of a known rate is between 24 and 120; the fallback 24/1 is one too.
+    const std::int64_t fps = std::max<std::int64_t>(
+        1, RPPNumericDomain::roundedInteger(static_cast<double>(result.frameRate.num) /
+                                            static_cast<double>(result.frameRate.den))
+               .value_or(1));
     const double k = result.frameRate.den == 1001 ? 0.999 : 1.0;
     const std::optional<std::int64_t> start =
         RPPNumericDomain::roundedInteger(project.projOffs * static_cast<double>(fps) * k);
