@@ -108,6 +108,10 @@ TEST(RPPReadGuardsTest, CutOffProjectIsReportedAndKeepsWhatItHolds) {
     EXPECT_EQ(entry.message,
               "The project file ends inside the ITEM block opened on line 33; the rest of the "
               "project is missing. Only what comes before the cut was converted.");
+    // The text form shows it to the user, not only to the log.
+    const std::string text = report.renderText([](const Entry&) {});
+    EXPECT_NE(text.find("[Project file]: The project file ends inside the ITEM block"),
+              std::string::npos);
     // The item cut off before its source is kept with what was read of it.
     EXPECT_EQ(names(working.tracks[0].items),
               (std::vector<std::string>{"first", "silent", "faded"}));
