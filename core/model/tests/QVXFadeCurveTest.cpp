@@ -1,6 +1,7 @@
 #include "core/model/QVXFadeCurve.hpp"
 
 #include "core/model/QVXError.hpp"
+#include "core/model/tests/QVXShapedFadeCurve.hpp"
 #include "platform/json/JSONReader.hpp"
 
 #include <gtest/gtest.h>
@@ -17,20 +18,6 @@ namespace {
 
 JSONValue json(std::string_view text) {
     return JSONReader::parse(text);
-}
-
-QVXFadeCurve shapedCurve() {
-    QVXFadeCurve curve;
-    curve.startFraction = 0.25;
-    curve.endTrimFraction = 0.125;
-    curve.curveSlope = "s_curve";
-    curve.shape = -2;
-    curve.curvature = 0.5;
-    curve.curvatureIsKnown = true;
-    curve.rppFamily = 1.5;
-    curve.geometry = QVXFadeGeometry{
-        0, 480, "spline", {{0, 0}, {240, 0.5}, {240, 0.75}, {480, 1}}, {0, 1, 0, 1}, 0.5};
-    return curve;
 }
 
 TEST(QVXFadeCurveCoding, DecodingFailsAtTheFirstProblem) {

@@ -3,6 +3,7 @@
 #include "core/model/QVXError.hpp"
 #include "core/model/QVXFadeCurve.hpp"
 #include "core/model/QVXSourceTimeCurve.hpp"
+#include "core/model/tests/QVXShapedFadeCurve.hpp"
 #include "platform/json/JSONReader.hpp"
 #include "platform/json/JSONWriter.hpp"
 
@@ -22,20 +23,6 @@ JSONValue json(std::string_view text) {
 }
 std::string text(const JSONValue& value) {
     return JSONWriter::write(value);
-}
-
-QVXFadeCurve shapedCurve() {
-    QVXFadeCurve curve;
-    curve.startFraction = 0.25;
-    curve.endTrimFraction = 0.125;
-    curve.curveSlope = "s_curve";
-    curve.shape = -2;
-    curve.curvature = 0.5;
-    curve.curvatureIsKnown = true;
-    curve.rppFamily = 1.5;
-    curve.geometry = QVXFadeGeometry{
-        0, 480, "spline", {{0, 0}, {240, 0.5}, {240, 0.75}, {480, 1}}, {0, 1, 0, 1}, 0.5};
-    return curve;
 }
 
 TEST(QVXFadeCurveCoding, UnityCurveIsTheOneKeyAlone) {
