@@ -6,6 +6,7 @@
 #include "core/files/PlatformFileIO.hpp"
 #include "core/log/ConversionCancellationToken.hpp"
 #include "platform/text/Text.hpp"
+#include "reaper/read/RPPBlockWalker.hpp"
 #include "reaper/read/RPPInputValidation.hpp"
 #include "reaper/read/RPPLineCursor.hpp"
 #include "reaper/read/RPPProjectSettingsReader.hpp"
@@ -63,6 +64,7 @@ RPPProject parseLines(std::string_view text, const ConversionCancellationToken* 
     RPPLineCursor cursor(text, cancellation);
     RPPProject project;
     bool foundHeader = false;
+    std::string_view header;
     while (!cursor.atEnd()) {
         const std::string_view line = cursor.takeLine();
         if (!line.starts_with(projectHeader))
@@ -71,11 +73,15 @@ RPPProject parseLines(std::string_view text, const ConversionCancellationToken* 
         if (tokens.size() >= 3)
             project.reaperVersion = std::string(tokens[2]);
         foundHeader = true;
+        header = line;
         break;
     }
     // Text without a header is not a project; reading it as an empty one would hide the fault.
     if (!foundHeader)
         throw ReadError::missingProjectHeader();
+    // A text cut off while saving or copying reads as far as it goes; the cut is recorded so
+    // that the loss of the rest is reported instead of passing as a clean read.
+    project.unclosedBlock = RPPBlockWalker::unclosedBlock(cursor, text, header);
     parseProject(cursor, project);
     assignSourceIdentities(project, cancellation);
     return project;

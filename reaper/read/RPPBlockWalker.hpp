@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "reaper/read/RPPLineCursor.hpp"
+#include "reaper/read/RPPRecords.hpp"
 
 // The one walk over the lines of a block of a project text. A block runs from its opening line
 // ("<NAME ...") to the line ">" that closes it; a line that begins with "<" opens a nested
@@ -27,6 +29,15 @@ enum class Nested {
 // Consumes the rest of a block whose opening line was just taken, nested blocks included. A
 // block that is never closed ends at the end of the text.
 void skip(RPPLineCursor& cursor);
+
+// Follows the rest of the block whose opening line `opening` was just taken from `cursor`, as
+// the readers nest it, and returns the innermost block still open when the text ends; none
+// when the block is closed. The body of a "NOTES" block is text. `text` is the whole text the
+// cursor reads and `opening` a view into it; the block's line number is counted in `text` as
+// an editor shows it (CR LF, LF and a lone CR each end one line). The cursor is consumed;
+// pass a copy.
+std::optional<RPPUnclosedBlock> unclosedBlock(RPPLineCursor cursor, std::string_view text,
+                                              std::string_view opening);
 
 // Walks the rest of the block whose opening line was just taken from `cursor`, through its
 // closing ">". Each line that opens a nested block goes to onNested(std::string_view line),

@@ -44,6 +44,16 @@ double conversionRate(std::int64_t sampleRate, double tempo) {
     return samples <= ticks ? ticks : samples;
 }
 
+std::optional<std::int64_t> roundedInteger(double value) {
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double rounded = std::round(value);
+    // Every double in [-2^63, 2^63) converts exactly; 2^63 itself is the first that does not.
+    if (!(rounded >= -twoTo63 && rounded < twoTo63))
+        return std::nullopt;
+    return static_cast<std::int64_t>(rounded);
+}
+
 double conversionRate(const RPPProject& project) {
     double fastest = project.tempo;
     if (!project.tempoEnvelope.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "reaper/read/RPPItem.hpp"
 #include "reaper/read/RPPProject.hpp"
@@ -26,5 +27,10 @@ bool itemConvertible(const RPPItem& item, double rate);
 // project's fastest tempo. Always finite and at least 1.
 double conversionRate(const RPPProject& project);
 double conversionRate(std::int64_t sampleRate, double tempo);
+
+// The one rounding of a double to a signed 64-bit sample, tick, frame or level: the nearest
+// integer, halves away from zero. None when the value is not finite or its rounding does not
+// fit, where a plain cast would be undefined.
+std::optional<std::int64_t> roundedInteger(double value);
 
 }  // namespace mavrelund::RPPNumericDomain

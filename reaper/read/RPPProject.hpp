@@ -87,6 +87,8 @@ struct RPPProject {
     bool masterNchanDeclared = false;
     std::optional<double> masterVolume;
     std::optional<std::int64_t> masterAutomode;
+    // Set when the text ended inside open blocks; what came before the cut is read as usual.
+    std::optional<RPPUnclosedBlock> unclosedBlock;
 
     bool operator==(const RPPProject&) const = default;
 };

@@ -12,6 +12,15 @@ namespace mavrelund {
 // The small records of a read REAPER project. Numbers stay in the file's own units:
 // seconds, gain factors, REAPER's codes.
 
+// The innermost block still open where a project text ended: the text was cut off inside it
+// and everything after the cut is missing.
+struct RPPUnclosedBlock {
+    std::string name;       // the word after "<", such as "ITEM"
+    std::int64_t line = 0;  // 1-based line of its opening line in the text
+
+    bool operator==(const RPPUnclosedBlock&) const = default;
+};
+
 // One point of an automation envelope.
 struct RPPEnvPoint {
     double position = 0.0;

@@ -104,5 +104,29 @@ TEST(RPPNumericDomainTest, ItemConvertibleChecksEveryDerivedTime) {
     }
 }
 
+TEST(RPPNumericDomainTest, RoundedIntegerRefusesWhatACastWouldNot) {
+    struct Case {
+        const char* name;
+        double value;
+        std::optional<std::int64_t> expected;
+    };
+    const Case cases[] = {
+        {"half rounds away from zero", 2.5, 3},
+        {"negative half rounds away from zero", -2.5, -3},
+        {"just below half", 0.49999999999999994, 0},
+        {"largest double below 2^63", 9223372036854774784.0, 9223372036854774784},
+        {"-2^63 fits", -9223372036854775808.0, std::numeric_limits<std::int64_t>::min()},
+        {"2^63 does not fit", 9223372036854775808.0, std::nullopt},
+        {"below -2^63", -9223372036854777856.0, std::nullopt},
+        {"infinity", inf, std::nullopt},
+        {"minus infinity", -inf, std::nullopt},
+        {"not a number", nan, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RPPNumericDomain::roundedInteger(c.value), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace mavrelund
