@@ -20,7 +20,7 @@ bool isUnsigned64(const JSONValue& value) {
     const JSONNumber* number = value.getNumber();
     if (number == nullptr)
         return false;
-    const std::string& text = number->text();
+    const std::string_view text = number->text();
     if (text.empty()) {
         // Made in memory rather than read: judge by value.
         return number->asUInt64().has_value() && (number->kind() != JSONNumber::Kind::floating);

@@ -82,10 +82,10 @@ namespace {
 // A number written with digits only (and a sign) that the reader had to hold as a double
 // because it does not fit 64 bits.
 bool isOversizedIntegerText(const JSONNumber& number) {
-    const std::string& text = number.text();
+    const std::string_view text = number.text();
     if (text.empty())
         return false;
-    return text.find_first_of(".eE") == std::string::npos;
+    return text.find_first_of(".eE") == std::string_view::npos;
 }
 
 }  // namespace
