@@ -29,7 +29,7 @@ double parseOutOfRange(const std::string& text) {
 }  // namespace
 
 double exactDouble(const JSONNumber& number) {
-    const std::string& text = number.text();
+    const std::string_view text = number.text();
     if (text.empty())
         return number.asDouble();
     double value = 0;
@@ -39,7 +39,7 @@ double exactDouble(const JSONNumber& number) {
         return std::numeric_limits<double>::quiet_NaN();
     }
     if (error == std::errc::result_out_of_range)
-        return parseOutOfRange(text);
+        return parseOutOfRange(std::string(text));
     return value;
 }
 

@@ -40,6 +40,17 @@ bool isTypedIssue(const QVXSourceReadIssue& issue) {
     return issue.problem || issue.poolClipID || issue.ownerTrackID || issue.relatedTrackID;
 }
 
+// Whether the tempo normalisation would leave the session as it is, so that encoding can
+// work on the caller's session instead of a normalised copy of all of it.
+bool hasNormalTempoMap(const QVXSession& session) {
+    if (session.tempo)
+        return false;
+    QVXSession tempoOnly;
+    tempoOnly.tempoMap = session.tempoMap;
+    normalizeTempoMap(tempoOnly);
+    return tempoOnly.tempoMap == session.tempoMap && !tempoOnly.tempo;
+}
+
 std::string_view asText(std::span<const std::uint8_t> data) {
     return std::string_view(reinterpret_cast<const char*>(data.data()), data.size());
 }
@@ -168,7 +179,10 @@ Bytes encode(const QVXSession& session, const std::optional<std::string>& audioD
     QVXModelValidation::validateForEncoding(session);
     validateBuses(session);
     Bytes current;
-    {
+    if (hasNormalTempoMap(session)) {
+        QVXModelValidation::validate(session);
+        current = writeContainer(session, audioDir, prettyPrinted);
+    } else {
         QVXSession working = session;
         normalizeTempoMap(working);
         QVXModelValidation::validate(working);

@@ -9,27 +9,27 @@ namespace {
 
 constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
 
-void checkNonNegative(const JSONObject& object, std::string_view key, const std::string& path) {
-    const std::string memberAt = memberPath(path, key);
+void checkNonNegative(const JSONObject& object, std::string_view key, const WirePath& path) {
+    const WirePath memberAt = memberPath(path, key);
     if (const auto value = checkInteger(find(object, key), memberAt, false)) {
         if (*value < 0)
             failValue(memberAt, "must not be negative");
     }
 }
 
-void checkPositive(const JSONObject& object, std::string_view key, const std::string& path) {
-    const std::string memberAt = memberPath(path, key);
+void checkPositive(const JSONObject& object, std::string_view key, const WirePath& path) {
+    const WirePath memberAt = memberPath(path, key);
     if (const auto value = checkInteger(find(object, key), memberAt, false))
         checkPositiveInteger(*value, memberAt);
 }
 
 // A present member must be a string and one of `names`.
-void checkNamedString(const JSONObject& object, std::string_view key, const std::string& path,
+void checkNamedString(const JSONObject& object, std::string_view key, const WirePath& path,
                       std::initializer_list<std::string_view> names, std::string_view reason) {
     const Value value = find(object, key);
     if (value == nullptr)
         return;
-    const std::string memberAt = memberPath(path, key);
+    const WirePath memberAt = memberPath(path, key);
     const std::string& text = *checkStringValue(value, memberAt, true);
     for (std::string_view name : names) {
         if (text == name)
@@ -40,7 +40,7 @@ void checkNamedString(const JSONObject& object, std::string_view key, const std:
 
 }  // namespace
 
-void checkBusObject(const JSONValue& value, const std::string& path) {
+void checkBusObject(const JSONValue& value, const WirePath& path) {
     const JSONObject& bus = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
     if (bus.contains("subPaths"))
@@ -62,7 +62,7 @@ void checkBusObject(const JSONValue& value, const std::string& path) {
                       false);
 }
 
-void checkPoolFileObject(const JSONValue& value, const std::string& path) {
+void checkPoolFileObject(const JSONValue& value, const WirePath& path) {
     const JSONObject& file = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
     checkString(find(file, "id"), at("id"), false);

@@ -18,17 +18,17 @@ QVXAudioNativeFamily familyOf(int sourceFormat) {
     }
 }
 
-void checkNumberArray(const JSONObject& object, std::string_view key, const std::string& path) {
+void checkNumberArray(const JSONObject& object, std::string_view key, const WirePath& path) {
     const Value value = find(object, key);
     if (value == nullptr)
         return;
-    const std::string listPath = memberPath(path, key);
+    const WirePath listPath = memberPath(path, key);
     const JSONArray& list = requireArray(value, listPath);
     for (std::size_t index = 0; index < list.size(); ++index)
         checkNumber(&list[index], elementPath(listPath, index), true);
 }
 
-void checkFadeList(Value value, const std::string& path) {
+void checkFadeList(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONArray& fades = requireArray(value, path);
@@ -36,9 +36,8 @@ void checkFadeList(Value value, const std::string& path) {
         checkFadeObject(fades[index], elementPath(path, index));
 }
 
-void checkNonNegativeInteger(const JSONObject& object, std::string_view key,
-                             const std::string& path) {
-    const std::string memberAt = memberPath(path, key);
+void checkNonNegativeInteger(const JSONObject& object, std::string_view key, const WirePath& path) {
+    const WirePath memberAt = memberPath(path, key);
     if (const auto value = checkInteger(find(object, key), memberAt, false)) {
         if (*value < 0)
             failValue(memberAt, "must not be negative");
@@ -47,7 +46,7 @@ void checkNonNegativeInteger(const JSONObject& object, std::string_view key,
 
 }  // namespace
 
-void checkClipObject(const JSONValue& value, const std::string& path) {
+void checkClipObject(const JSONValue& value, const WirePath& path) {
     const JSONObject& clip = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
 
@@ -122,11 +121,11 @@ void checkClipObject(const JSONValue& value, const std::string& path) {
     }
 }
 
-void checkStretchAlgorithm(Value value, const std::string& path) {
+void checkStretchAlgorithm(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONObject& object = requireObject(value, path);
-    const std::string characterPath = memberPath(path, "character");
+    const WirePath characterPath = memberPath(path, "character");
     const std::string& character =
         *checkStringValue(find(object, "character"), characterPath, true);
     if (!fromRaw<QVXStretchAlgorithm::Character>(character))
@@ -134,7 +133,7 @@ void checkStretchAlgorithm(Value value, const std::string& path) {
     const Value nativeValue = find(object, "native");
     if (nativeValue == nullptr)
         return;
-    const std::string nativePath = memberPath(path, "native");
+    const WirePath nativePath = memberPath(path, "native");
     const JSONObject& native = requireObject(nativeValue, nativePath);
     QVXStretchAlgorithm::Native setting;
     setting.family =
@@ -142,12 +141,12 @@ void checkStretchAlgorithm(Value value, const std::string& path) {
     setting.identifier =
         *checkStringValue(find(native, "identifier"), memberPath(nativePath, "identifier"), true);
     if (const Value numbers = find(native, "numbers")) {
-        const std::string numbersPath = memberPath(nativePath, "numbers");
+        const WirePath numbersPath = memberPath(nativePath, "numbers");
         for (const auto& [key, number] : requireObject(numbers, numbersPath))
             setting.numbers[key] = *checkNumber(&number, memberPath(numbersPath, key), true);
     }
     if (const Value texts = find(native, "texts")) {
-        const std::string textsPath = memberPath(nativePath, "texts");
+        const WirePath textsPath = memberPath(nativePath, "texts");
         for (const auto& [key, text] : requireObject(texts, textsPath)) {
             if (!text.isString())
                 failType(memberPath(textsPath, key), "string");
@@ -156,14 +155,14 @@ void checkStretchAlgorithm(Value value, const std::string& path) {
     }
     QVXStretchAlgorithm algorithm;
     algorithm.native = std::move(setting);
-    validateStretchAlgorithm(path, algorithm);
+    validateStretchAlgorithm(path.text(), algorithm);
 }
 
-void checkPitchState(Value value, const std::string& path) {
+void checkPitchState(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONObject& object = requireObject(value, path);
-    const std::string activePath = memberPath(path, "active");
+    const WirePath activePath = memberPath(path, "active");
     const Value active = find(object, "active");
     if (active == nullptr)
         failMissing(activePath);
@@ -171,12 +170,12 @@ void checkPitchState(Value value, const std::string& path) {
     const Value nativeValue = find(object, "native");
     if (nativeValue == nullptr)
         return;
-    const std::string nativePath = memberPath(path, "native");
+    const WirePath nativePath = memberPath(path, "native");
     const JSONObject& native = requireObject(nativeValue, nativePath);
     QVXPitchState::Native setting;
     setting.family =
         familyOf(checkSourceFormat(find(native, "family"), memberPath(nativePath, "family")));
-    const std::string valuesPath = memberPath(nativePath, "values");
+    const WirePath valuesPath = memberPath(nativePath, "values");
     const Value values = find(native, "values");
     if (values == nullptr)
         failMissing(valuesPath);
@@ -185,10 +184,10 @@ void checkPitchState(Value value, const std::string& path) {
         setting.values.push_back(*checkNumber(&list[index], elementPath(valuesPath, index), true));
     QVXPitchState state;
     state.native = std::move(setting);
-    validatePitchState(path, state);
+    validatePitchState(path.text(), state);
 }
 
-void checkClipList(Value value, const std::string& path) {
+void checkClipList(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONArray& clips = requireArray(value, path);
@@ -196,12 +195,12 @@ void checkClipList(Value value, const std::string& path) {
         checkClipObject(clips[index], elementPath(path, index));
 }
 
-void checkMIDIClipList(Value value, const std::string& path) {
+void checkMIDIClipList(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONArray& clips = requireArray(value, path);
     for (std::size_t index = 0; index < clips.size(); ++index) {
-        const std::string clipPath = elementPath(path, index);
+        const WirePath clipPath = elementPath(path, index);
         const JSONObject& clip = requireObject(&clips[index], clipPath);
         checkColor(find(clip, "color"), memberPath(clipPath, "color"));
         checkTimebaseMode(find(clip, "timebaseMode"), memberPath(clipPath, "timebaseMode"), true);
@@ -209,7 +208,7 @@ void checkMIDIClipList(Value value, const std::string& path) {
     }
 }
 
-void checkAuthoredWindow(const JSONValue& value, const std::string& path) {
+void checkAuthoredWindow(const JSONValue& value, const WirePath& path) {
     const JSONObject& window = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
     const std::int64_t start = *checkInteger(find(window, "start"), at("start"), true);
@@ -228,7 +227,7 @@ void checkAuthoredWindow(const JSONValue& value, const std::string& path) {
     checkFadeList(find(window, "fades"), at("fades"));
 }
 
-void checkClipAssembly(const JSONValue& value, const std::string& path) {
+void checkClipAssembly(const JSONValue& value, const WirePath& path) {
     const JSONObject& assembly = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
     const std::string& id = *checkStringValue(find(assembly, "id"), at("id"), true);
@@ -249,7 +248,7 @@ void checkClipAssembly(const JSONValue& value, const std::string& path) {
     checkGainPoints(find(assembly, "gainBreakpoints"), at("gainBreakpoints"), false);
 }
 
-void checkSourceTimeCurve(const JSONValue& value, const std::string& path) {
+void checkSourceTimeCurve(const JSONValue& value, const WirePath& path) {
     const JSONObject& object = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
     QVXSourceTimeCurve curve;
@@ -264,8 +263,9 @@ void checkSourceTimeCurve(const JSONValue& value, const std::string& path) {
         failMissing(at("points"));
     const JSONArray& points = requireArray(pointsValue, at("points"));
     curve.points.reserve(points.size());
+    const WirePath pointsPath = at("points");
     for (std::size_t index = 0; index < points.size(); ++index) {
-        const std::string pointPath = elementPath(at("points"), index);
+        const WirePath pointPath = elementPath(pointsPath, index);
         const JSONObject& pointObject = requireObject(&points[index], pointPath);
         QVXSourceTimeCurve::Point point;
         point.sourceFrameOffset = *checkInteger(find(pointObject, "sourceFrameOffset"),
@@ -281,7 +281,7 @@ void checkSourceTimeCurve(const JSONValue& value, const std::string& path) {
     }
     curve.exactSourceStartFrame =
         checkNumber(find(object, "exactSourceStartFrame"), at("exactSourceStartFrame"), false);
-    validateSourceTimeCurve(path, curve);
+    validateSourceTimeCurve(path.text(), curve);
 }
 
 }  // namespace mavrelund::QVXWireShape

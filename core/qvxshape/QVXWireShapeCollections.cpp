@@ -12,27 +12,27 @@ void forEachElement(const JSONObject& session, std::string_view key, Check check
     const Value value = find(session, key);
     if (value == nullptr)
         return;
-    const std::string listPath = memberPath("$.session", key);
+    const WirePath listPath = memberPath(WirePath("$.session"), key);
     const JSONArray& list = requireArray(value, listPath);
     for (std::size_t index = 0; index < list.size(); ++index)
         checkElement(list[index], elementPath(listPath, index));
 }
 
-void checkMarkerLane(const JSONValue& value, const std::string& path) {
+void checkMarkerLane(const JSONValue& value, const WirePath& path) {
     const JSONObject& lane = requireObject(&value, path);
     checkString(find(lane, "name"), memberPath(path, "name"), false);
     checkBoolean(find(lane, "linear"), memberPath(path, "linear"));
-    const std::string markersPath = memberPath(path, "markers");
+    const WirePath markersPath = memberPath(path, "markers");
     const JSONArray& markers = requireArray(find(lane, "markers"), markersPath);
     for (std::size_t index = 0; index < markers.size(); ++index)
         checkMarkerObject(markers[index], elementPath(markersPath, index));
 }
 
-void checkPoolClip(const JSONValue& value, const std::string& path) {
+void checkPoolClip(const JSONValue& value, const WirePath& path) {
     const JSONObject& poolClip = requireObject(&value, path);
     checkString(find(poolClip, "id"), memberPath(path, "id"), true);
     checkString(find(poolClip, "name"), memberPath(path, "name"), true);
-    const std::string clipPath = memberPath(path, "clip");
+    const WirePath clipPath = memberPath(path, "clip");
     const Value clip = find(poolClip, "clip");
     if (clip == nullptr)
         failMissing(clipPath);
@@ -64,7 +64,7 @@ void checkPoolFilesMarkersAndLanes(const JSONObject& session) {
 }
 
 void checkVideoClipsAndPoolClips(const JSONObject& session, const TrackIdentitySet* trackIDs) {
-    forEachElement(session, "videoClips", [&](const JSONValue& clip, const std::string& path) {
+    forEachElement(session, "videoClips", [&](const JSONValue& clip, const WirePath& path) {
         checkVideoClipObject(clip, path, nullptr, trackIDs);
     });
     forEachElement(session, "poolClips", checkPoolClip);

@@ -7,9 +7,9 @@
 namespace mavrelund::QVXWireShape {
 namespace {
 
-const std::string tracksPath = "$.session.tracks";
+const WirePath tracksPath = "$.session.tracks";
 
-std::string trackPath(std::size_t index) {
+WirePath trackPath(std::size_t index) {
     return elementPath(tracksPath, index);
 }
 
@@ -88,7 +88,7 @@ std::optional<TrackIdentitySet> checkTrackIdentity(const JSONObject& session, st
     std::vector<std::string> ids;
     ids.reserve(tracks.size());
     for (std::size_t index = 0; index < tracks.size(); ++index) {
-        const std::string path = trackPath(index);
+        const WirePath path = trackPath(index);
         const JSONObject& track = requireObject(&tracks[index], path);
         ids.push_back(*checkStringValue(find(track, "id"), memberPath(path, "id"), true));
     }
@@ -96,7 +96,7 @@ std::optional<TrackIdentitySet> checkTrackIdentity(const JSONObject& session, st
 
     std::vector<std::vector<std::string>> children(tracks.size());
     for (std::size_t index = 0; index < tracks.size(); ++index) {
-        const std::string path = trackPath(index);
+        const WirePath path = trackPath(index);
         const JSONObject& track = *tracks[index].getObject();
         if (track.contains("children")) {
             failValue(memberPath(path, "children"),
@@ -168,7 +168,7 @@ void checkBusEndpointRules(const JSONObject& session, std::int64_t version) {
         return;
     for (std::size_t index = 0; index < buses->size(); ++index) {
         const JSONObject& bus = *(*buses)[index].getObject();
-        const std::string path = elementPath("$.session.buses", index);
+        const WirePath path = elementPath(WirePath("$.session.buses"), index);
         if (version <= 7) {
             if (hasAny(bus, {"parentChannels", "isRouted"}))
                 failValue(path, "canonical bus graph requires QVX v8");
@@ -190,7 +190,7 @@ void checkWriterDirectives(const JSONObject& session) {
             "crSubPaths", "crFormat", "removeCRSubPaths", "emitBusSubPaths", "removeControlRoom"};
         for (std::string_view key : keys) {
             if (object->contains(key))
-                failValue(memberPath("$.session.ptHints", key), reason);
+                failValue(memberPath(WirePath("$.session.ptHints"), key), reason);
         }
     }
     failValue("$.session.ptHints", reason);

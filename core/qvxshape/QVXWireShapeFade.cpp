@@ -39,8 +39,8 @@ bool isLowerHexFlags(const Value value) {
 }
 
 void checkSourceTransitionRole(const JSONObject& curves, std::string_view role,
-                               const std::string& curvesPath) {
-    const std::string path = memberPath(curvesPath, role);
+                               const WirePath& curvesPath) {
+    const WirePath path = memberPath(curvesPath, role);
     const Value value = find(curves, role);
     if (value == nullptr)
         failMissing(path);
@@ -49,28 +49,28 @@ void checkSourceTransitionRole(const JSONObject& curves, std::string_view role,
     checkNumber(find(curve, "curvature"), memberPath(path, "curvature"), true);
     checkBoolean(find(curve, "newParameters"), memberPath(path, "newParameters"));
     if (const Value fields = find(curve, "rawFields")) {
-        const std::string fieldsPath = memberPath(path, "rawFields");
+        const WirePath fieldsPath = memberPath(path, "rawFields");
         const JSONArray& list = requireArray(fields, fieldsPath);
         for (std::size_t index = 0; index < list.size(); ++index)
             checkNumber(&list[index], elementPath(fieldsPath, index), true);
     }
 }
 
-void checkNativeCurveSlot(const JSONValue& value, const std::string& path) {
+void checkNativeCurveSlot(const JSONValue& value, const WirePath& path) {
     static constexpr std::array<std::pair<std::int64_t, std::int64_t>, 5> ranges = {
         {{0, 3}, {0, 1}, {-32768, 32767}, {0, 1}, {-32768, 32767}}};
     const JSONArray& slot = requireArray(&value, path);
     if (slot.size() != ranges.size())
         failValue(path, "must contain five native slot values");
     for (std::size_t index = 0; index < ranges.size(); ++index) {
-        const std::string itemPath = elementPath(path, index);
+        const WirePath itemPath = elementPath(path, index);
         const std::int64_t item = *checkInteger(&slot[index], itemPath, true);
         if (item < ranges[index].first || item > ranges[index].second)
             failValue(itemPath, "outside native curve slot range");
     }
 }
 
-void checkGeometry(const JSONValue& value, const std::string& path) {
+void checkGeometry(const JSONValue& value, const WirePath& path) {
     const JSONObject& geometry = requireObject(&value, path);
     const double start =
         *checkNumber(find(geometry, "startSamples"), memberPath(path, "startSamples"), true);
@@ -87,12 +87,12 @@ void checkGeometry(const JSONValue& value, const std::string& path) {
         frame == nullptr || frame->size() != 4 || points == nullptr || points->size() < 2) {
         failValue(path, "invalid native fade frame");
     }
-    const std::string framePath = memberPath(path, "frame");
+    const WirePath framePath = memberPath(path, "frame");
     for (std::size_t index = 0; index < frame->size(); ++index)
         checkNumber(&(*frame)[index], elementPath(framePath, index), true);
-    const std::string pointsPath = memberPath(path, "points");
+    const WirePath pointsPath = memberPath(path, "points");
     for (std::size_t index = 0; index < points->size(); ++index) {
-        const std::string pointPath = elementPath(pointsPath, index);
+        const WirePath pointPath = elementPath(pointsPath, index);
         const JSONObject& point = requireObject(&(*points)[index], pointPath);
         checkNumber(find(point, "positionSamples"), memberPath(pointPath, "positionSamples"), true);
         checkNumber(find(point, "value"), memberPath(pointPath, "value"), true);
@@ -101,8 +101,8 @@ void checkGeometry(const JSONValue& value, const std::string& path) {
 }
 
 void checkCrossfadeCurveRole(const JSONObject& curves, std::string_view role,
-                             const std::string& curvesPath) {
-    const std::string path = memberPath(curvesPath, role);
+                             const WirePath& curvesPath) {
+    const WirePath path = memberPath(curvesPath, role);
     const JSONObject& curve = requireObject(find(curves, role), path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
     const std::optional<bool> unity = checkBooleanValue(find(curve, "unity"), at("unity"));
@@ -129,7 +129,7 @@ void checkCrossfadeCurveRole(const JSONObject& curves, std::string_view role,
 
 }  // namespace
 
-void checkFadeObject(const JSONValue& value, const std::string& path) {
+void checkFadeObject(const JSONValue& value, const WirePath& path) {
     const JSONObject& fade = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
 
@@ -147,7 +147,7 @@ void checkFadeObject(const JSONValue& value, const std::string& path) {
     checkNumber(find(fade, "rppFamily"), at("rppFamily"), false);
 
     if (const Value transition = find(fade, "sourceTransitionCurves")) {
-        const std::string transitionPath = at("sourceTransitionCurves");
+        const WirePath transitionPath = at("sourceTransitionCurves");
         const JSONObject& curves = requireObject(transition, transitionPath);
         for (std::string_view role : roles)
             checkSourceTransitionRole(curves, role, transitionPath);
@@ -155,7 +155,7 @@ void checkFadeObject(const JSONValue& value, const std::string& path) {
     if (const Value slot = find(fade, "nativeCurveSlot"))
         checkNativeCurveSlot(*slot, at("nativeCurveSlot"));
     if (const Value crossfade = find(fade, "crossfadeCurves")) {
-        const std::string curvesPath = at("crossfadeCurves");
+        const WirePath curvesPath = at("crossfadeCurves");
         const JSONObject& curves = requireObject(crossfade, curvesPath);
         const std::string& linkMode =
             *checkStringValue(find(curves, "linkMode"), memberPath(curvesPath, "linkMode"), true);
@@ -189,7 +189,7 @@ void checkFadeObject(const JSONValue& value, const std::string& path) {
     checkString(find(fade, "region"), at("region"), false);
 }
 
-void checkVideoClipObject(const JSONValue& value, const std::string& path,
+void checkVideoClipObject(const JSONValue& value, const WirePath& path,
                           const std::string* ownerTrackID, const TrackIdentitySet* trackIDs) {
     const JSONObject& clip = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
@@ -205,21 +205,21 @@ void checkVideoClipObject(const JSONValue& value, const std::string& path,
     checkString(find(clip, "absolutePath"), at("absolutePath"), false);
     checkString(find(clip, "sourcePoolID"), at("sourcePoolID"), true);
     if (const Value propertiesValue = find(clip, "itemProperties")) {
-        const std::string propertiesPath = at("itemProperties");
+        const WirePath propertiesPath = at("itemProperties");
         const JSONObject& properties = requireObject(propertiesValue, propertiesPath);
         checkBoolean(find(properties, "loop"), memberPath(propertiesPath, "loop"));
         checkBoolean(find(properties, "rppFadeNewParameters"),
                      memberPath(propertiesPath, "rppFadeNewParameters"));
         for (std::string_view key : {"rppFadeInFields", "rppFadeOutFields"}) {
             if (const Value fields = find(properties, key)) {
-                const std::string fieldsPath = memberPath(propertiesPath, key);
+                const WirePath fieldsPath = memberPath(propertiesPath, key);
                 const JSONArray& list = requireArray(fields, fieldsPath);
                 for (std::size_t index = 0; index < list.size(); ++index)
                     checkNumber(&list[index], elementPath(fieldsPath, index), true);
             }
         }
         if (const Value fades = find(properties, "fades")) {
-            const std::string fadesPath = memberPath(propertiesPath, "fades");
+            const WirePath fadesPath = memberPath(propertiesPath, "fades");
             const JSONArray& list = requireArray(fades, fadesPath);
             for (std::size_t index = 0; index < list.size(); ++index)
                 checkFadeObject(list[index], elementPath(fadesPath, index));
@@ -251,11 +251,11 @@ void checkVideoClipObject(const JSONValue& value, const std::string& path,
     }
 }
 
-void checkInactiveAutomation(Value value, const std::string& path) {
+void checkInactiveAutomation(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONObject& object = requireObject(value, path);
-    const std::string lanesPath = memberPath(path, "lanes");
+    const WirePath lanesPath = memberPath(path, "lanes");
     const Value lanesValue = find(object, "lanes");
     if (lanesValue != nullptr && !lanesValue->isArray())
         failType(lanesPath, "array");
@@ -276,7 +276,7 @@ void checkInactiveAutomation(Value value, const std::string& path) {
     }
 }
 
-void checkFlatPanSourceState(Value value, const std::string& path, std::int64_t version) {
+void checkFlatPanSourceState(Value value, const WirePath& path, std::int64_t version) {
     if (value == nullptr)
         return;
     if (version <= 8)
@@ -306,20 +306,20 @@ void checkFlatPanSourceState(Value value, const std::string& path, std::int64_t 
         const Value laneValue = find(state, lane);
         if (laneValue == nullptr)
             continue;
-        const std::string lanePath = memberPath(path, lane);
+        const WirePath lanePath = memberPath(path, lane);
         const JSONArray& list = requireArray(laneValue, lanePath);
         std::int64_t previous = 0;
         for (std::size_t index = 0; index < list.size(); ++index) {
-            const std::string knotPath = elementPath(lanePath, index);
+            const WirePath knotPath = elementPath(lanePath, index);
             const JSONArray& knot = requireArray(&list[index], knotPath);
             if (knot.size() != (saturate ? 3u : 2u))
                 failValue(knotPath, "incorrect source knot framing");
-            const std::string positionPath = elementPath(knotPath, 0);
+            const WirePath positionPath = elementPath(knotPath, 0);
             const std::int64_t position = *checkInteger(&knot[0], positionPath, true);
             if (position < 0 || (saturate && index > 0 && position < previous))
                 failValue(positionPath, "requires ordered nonnegative sample positions");
             previous = position;
-            const std::string valuePath = elementPath(knotPath, 1);
+            const WirePath valuePath = elementPath(knotPath, 1);
             double knotValue = 0;
             if (saturate) {
                 knotValue = *checkNumber(&knot[1], valuePath, true);

@@ -18,9 +18,9 @@ void checkHardwareBuses(const JSONObject& session) {
 
 namespace {
 
-void checkPort(const JSONValue& value, const std::string& path) {
+void checkPort(const JSONValue& value, const WirePath& path) {
     const JSONObject& port = requireObject(&value, path);
-    const std::string statePath = memberPath(path, "state");
+    const WirePath statePath = memberPath(path, "state");
     const std::string& state = *checkStringValue(find(port, "state"), statePath, true);
     const std::optional<QVXHardwarePort::State> parsed = fromRaw<QVXHardwarePort::State>(state);
     if (!parsed)
@@ -31,7 +31,7 @@ void checkPort(const JSONValue& value, const std::string& path) {
         return;
     }
     for (std::string_view key : {"deviceID", "portName"}) {
-        const std::string memberAt = memberPath(path, key);
+        const WirePath memberAt = memberPath(path, key);
         if (checkStringValue(find(port, key), memberAt, true)->empty())
             failValue(memberAt, "connected port requires exact nonempty identity and name");
     }
@@ -41,21 +41,21 @@ void checkPort(const JSONValue& value, const std::string& path) {
 
 void checkPathMapsAndHardwarePaths(const JSONObject& session) {
     for (std::string_view key : {"audioAbsPaths", "pathOverrides", "mediaPathOverrides"})
-        checkStringMap(find(session, key), memberPath("$.session", key));
+        checkStringMap(find(session, key), memberPath(WirePath("$.session"), key));
 
     const Value paths = find(session, "hardwarePaths");
     if (paths == nullptr)
         return;
-    const std::string listPath = "$.session.hardwarePaths";
+    const WirePath listPath = "$.session.hardwarePaths";
     const JSONArray& list = requireArray(paths, listPath);
     for (std::size_t index = 0; index < list.size(); ++index) {
-        const std::string path = elementPath(listPath, index);
+        const WirePath path = elementPath(listPath, index);
         const JSONObject& hardwarePath = requireObject(&list[index], path);
         checkString(find(hardwarePath, "name"), memberPath(path, "name"), true);
         checkIntegerArray(find(hardwarePath, "channels"), memberPath(path, "channels"),
                           IntegerRange{1, std::numeric_limits<std::int64_t>::max()}, true);
         if (const Value ports = find(hardwarePath, "ports")) {
-            const std::string portsPath = memberPath(path, "ports");
+            const WirePath portsPath = memberPath(path, "ports");
             const JSONArray& portList = requireArray(ports, portsPath);
             for (std::size_t portIndex = 0; portIndex < portList.size(); ++portIndex)
                 checkPort(portList[portIndex], elementPath(portsPath, portIndex));
@@ -63,7 +63,7 @@ void checkPathMapsAndHardwarePaths(const JSONObject& session) {
     }
 }
 
-void checkGroupControls(Value value, const std::string& path) {
+void checkGroupControls(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     checkStringArray(value, path);
@@ -79,12 +79,12 @@ void checkGroupControls(Value value, const std::string& path) {
     }
 }
 
-void checkGroupSlotControls(Value value, const std::string& path) {
+void checkGroupSlotControls(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONObject& controls = requireObject(value, path);
     for (const auto& [key, ordinals] : controls) {
-        const std::string keyPath = memberPath(path, key);
+        const WirePath keyPath = memberPath(path, key);
         if (!fromRaw<QVXGroupSlotControl>(key))
             failValue(keyPath, "unknown group slot control");
         checkIntegerArray(&ordinals, keyPath, IntegerRange{0, 63}, false);
@@ -100,7 +100,7 @@ void checkGroupGlobals(const JSONObject& session) {
     const Value globals = find(session, "groupGlobals");
     if (globals == nullptr)
         return;
-    const std::string path = "$.session.groupGlobals";
+    const WirePath path = "$.session.groupGlobals";
     const JSONObject& object = requireObject(globals, path);
     checkGroupControls(find(object, "controls"), memberPath(path, "controls"));
     checkGroupSlotControls(find(object, "slotControls"), memberPath(path, "slotControls"));
@@ -108,7 +108,7 @@ void checkGroupGlobals(const JSONObject& session) {
 
 namespace {
 
-void checkGroupMember(const JSONValue& value, const std::string& path,
+void checkGroupMember(const JSONValue& value, const WirePath& path,
                       std::set<std::string>& seenTrackIDs) {
     const JSONObject& member = requireObject(&value, path);
     if (member.contains("trackIndex")) {
@@ -124,7 +124,7 @@ void checkGroupMember(const JSONValue& value, const std::string& path,
         checkBoolean(find(member, key), memberPath(path, key));
 }
 
-void checkGroup(const JSONValue& value, const std::string& path) {
+void checkGroup(const JSONValue& value, const WirePath& path) {
     const JSONObject& group = requireObject(&value, path);
     checkString(find(group, "name"), memberPath(path, "name"), false);
     checkStringArray(find(group, "tracks"), memberPath(path, "tracks"));
@@ -142,7 +142,7 @@ void checkGroup(const JSONValue& value, const std::string& path) {
     checkString(find(group, "vcaTrackID"), memberPath(path, "vcaTrackID"), false);
     checkGroupSlotControls(find(group, "slotControls"), memberPath(path, "slotControls"));
     if (const Value members = find(group, "members")) {
-        const std::string membersPath = memberPath(path, "members");
+        const WirePath membersPath = memberPath(path, "members");
         const JSONArray& list = requireArray(members, membersPath);
         std::set<std::string> seenTrackIDs;
         for (std::size_t index = 0; index < list.size(); ++index)
@@ -156,7 +156,7 @@ void checkGroups(const JSONObject& session) {
     const Value groups = find(session, "groups");
     if (groups == nullptr)
         return;
-    const std::string listPath = "$.session.groups";
+    const WirePath listPath = "$.session.groups";
     const JSONArray& list = requireArray(groups, listPath);
     for (std::size_t index = 0; index < list.size(); ++index)
         checkGroup(list[index], elementPath(listPath, index));

@@ -11,42 +11,41 @@ namespace {
 
 constexpr std::int64_t uint32Max = 4294967295;
 
-void checkRangedRequired(const JSONObject& object, std::string_view key, const std::string& path,
+void checkRangedRequired(const JSONObject& object, std::string_view key, const WirePath& path,
                          std::int64_t minimum, std::int64_t maximum) {
-    const std::string memberAt = memberPath(path, key);
+    const WirePath memberAt = memberPath(path, key);
     checkIntegerRange(*checkInteger(find(object, key), memberAt, true), minimum, maximum, memberAt);
 }
 
-void checkAuxiliaryChannels(const JSONObject& layout, std::string_view key,
-                            const std::string& path) {
-    const std::string listPath = memberPath(path, key);
+void checkAuxiliaryChannels(const JSONObject& layout, std::string_view key, const WirePath& path) {
+    const WirePath listPath = memberPath(path, key);
     const JSONArray& list = requireArray(find(layout, key), listPath);
     if (list.size() > 64)
         failValue(listPath, "at most 64 buses");
     for (std::size_t index = 0; index < list.size(); ++index) {
-        const std::string itemPath = elementPath(listPath, index);
+        const WirePath itemPath = elementPath(listPath, index);
         checkIntegerRange(*checkInteger(&list[index], itemPath, true), 0, 1024, itemPath);
     }
 }
 
 // A required object member whose absence is reported as `missingField`.
 const JSONObject& requirePresentObject(const JSONObject& object, std::string_view key,
-                                       const std::string& path) {
-    const std::string memberAt = memberPath(path, key);
+                                       const WirePath& path) {
+    const WirePath memberAt = memberPath(path, key);
     const Value value = find(object, key);
     if (value == nullptr)
         failMissing(memberAt);
     return requireObject(value, memberAt);
 }
 
-void checkKnotLane(const JSONArray& lane, const std::string& path) {
+void checkKnotLane(const JSONArray& lane, const WirePath& path) {
     for (std::size_t index = 0; index < lane.size(); ++index) {
-        const std::string knotPath = elementPath(path, index);
+        const WirePath knotPath = elementPath(path, index);
         const JSONArray& knot = requireArray(&lane[index], knotPath);
         if (knot.size() != 2 && knot.size() != 3)
             failValue(knotPath, "must contain exactly 2 or 3 values");
         checkIntegralNumber(&knot[0], elementPath(knotPath, 0));
-        const std::string valuePath = elementPath(knotPath, 1);
+        const WirePath valuePath = elementPath(knotPath, 1);
         const double value = *checkNumber(&knot[1], valuePath, true);
         if (value < 0.0 || value > 1.0)
             failValue(valuePath, "must be in 0...1");
@@ -57,7 +56,7 @@ void checkKnotLane(const JSONArray& lane, const std::string& path) {
 
 }  // namespace
 
-std::int64_t checkIntegralNumber(Value value, const std::string& path) {
+std::int64_t checkIntegralNumber(Value value, const WirePath& path) {
     const double number = *checkNumber(value, path, true);
     // 2^63 is exactly representable; every double below it is within the signed range.
     constexpr double limit = 9223372036854775808.0;
@@ -66,26 +65,26 @@ std::int64_t checkIntegralNumber(Value value, const std::string& path) {
     return static_cast<std::int64_t>(number);
 }
 
-void checkInsertSourceEndpoint(const JSONValue& value, const std::string& path) {
+void checkInsertSourceEndpoint(const JSONValue& value, const WirePath& path) {
     const JSONObject& endpoint = requireObject(&value, path);
     for (std::string_view key : {"api", "nativeIdentity", "vendorIdentity"})
         checkString(find(endpoint, key), memberPath(path, key), true);
 
-    const std::string versionPath = memberPath(path, "version");
+    const WirePath versionPath = memberPath(path, "version");
     const JSONObject& version = requirePresentObject(endpoint, "version", path);
     checkString(find(version, "raw"), memberPath(versionPath, "raw"), true);
-    const std::string semanticPath = memberPath(versionPath, "semantic");
+    const WirePath semanticPath = memberPath(versionPath, "semantic");
     const JSONArray& semantic = requireArray(find(version, "semantic"), semanticPath);
     if (semantic.empty() || semantic.size() > 4)
         failValue(semanticPath, "must contain 1...4 integers");
     for (std::size_t index = 0; index < semantic.size(); ++index) {
-        const std::string itemPath = elementPath(semanticPath, index);
+        const WirePath itemPath = elementPath(semanticPath, index);
         const std::int64_t item = *checkInteger(&semantic[index], itemPath, true);
         if (item < 0 || item > uint32Max)
             failValue(itemPath, "UInt32 required");
     }
 
-    const std::string layoutPath = memberPath(path, "layout");
+    const WirePath layoutPath = memberPath(path, "layout");
     const JSONObject& layout = requirePresentObject(endpoint, "layout", path);
     checkString(find(layout, "identifier"), memberPath(layoutPath, "identifier"), true);
     checkRangedRequired(layout, "mainInputChannels", layoutPath, 1, 1024);
@@ -93,51 +92,51 @@ void checkInsertSourceEndpoint(const JSONValue& value, const std::string& path) 
     checkAuxiliaryChannels(layout, "auxiliaryInputChannels", layoutPath);
     checkAuxiliaryChannels(layout, "auxiliaryOutputChannels", layoutPath);
 
-    const std::string evidencePath = memberPath(path, "evidence");
+    const WirePath evidencePath = memberPath(path, "evidence");
     const JSONArray& evidence = requireArray(find(endpoint, "evidence"), evidencePath);
     if (evidence.size() > 64)
         failValue(evidencePath, "at most 64 rows");
     for (std::size_t index = 0; index < evidence.size(); ++index) {
-        const std::string rowPath = elementPath(evidencePath, index);
+        const WirePath rowPath = elementPath(evidencePath, index);
         const JSONObject& row = requireObject(&evidence[index], rowPath);
         checkString(find(row, "kind"), memberPath(rowPath, "kind"), true);
         checkString(find(row, "sha256"), memberPath(rowPath, "sha256"), true);
     }
 }
 
-void checkPTXInsertSourceObservation(const JSONValue& value, const std::string& path) {
+void checkPTXInsertSourceObservation(const JSONValue& value, const WirePath& path) {
     const JSONObject& observation = requireObject(&value, path);
-    const std::string shapePath = memberPath(path, "catalogShape");
+    const WirePath shapePath = memberPath(path, "catalogShape");
     const std::string& shape =
         *checkStringValue(find(observation, "catalogShape"), shapePath, true);
     if (shape != "legacy04" && shape != "legacy05" && shape != "legacy06" && shape != "modern09")
         failValue(shapePath, "unknown catalog shape");
     checkString(find(observation, "displayName"), memberPath(path, "displayName"), true);
 
-    const std::string identityPath = memberPath(path, "identity");
+    const WirePath identityPath = memberPath(path, "identity");
     const JSONObject& identity = requireObject(find(observation, "identity"), identityPath);
     for (std::string_view key : {"manufacturer", "product", "configuration"})
         checkString(find(identity, key), memberPath(identityPath, key), true);
     checkString(find(identity, "aaxIdentifier"), memberPath(identityPath, "aaxIdentifier"), false);
 
-    const std::string layoutPath = memberPath(path, "layout");
+    const WirePath layoutPath = memberPath(path, "layout");
     const JSONObject& layout = requireObject(find(observation, "layout"), layoutPath);
     checkRangedRequired(layout, "mainInputChannels", layoutPath, 0, 255);
     checkRangedRequired(layout, "mainOutputChannels", layoutPath, 0, 255);
 
-    const std::string evidencePath = memberPath(path, "evidence");
+    const WirePath evidencePath = memberPath(path, "evidence");
     const JSONObject& evidence = requireObject(find(observation, "evidence"), evidencePath);
     for (std::string_view key : {"declarationSHA256", "occurrenceSHA256"})
         checkString(find(evidence, key), memberPath(evidencePath, key), true);
 }
 
-void checkPTXSourceObservationIssue(const JSONValue& value, const std::string& path) {
+void checkPTXSourceObservationIssue(const JSONValue& value, const WirePath& path) {
     const std::string& issue = *checkStringValue(&value, path, true);
     if (!fromRaw<QVXPTXInsertSourceObservationIssue>(issue))
         failValue(path, "unknown observation issue");
 }
 
-void checkInsertParam(const JSONValue& value, const std::string& path, const JSONObject& insert,
+void checkInsertParam(const JSONValue& value, const WirePath& path, const JSONObject& insert,
                       bool asSourceCarrier) {
     const JSONObject& param = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
@@ -150,8 +149,9 @@ void checkInsertParam(const JSONValue& value, const std::string& path, const JSO
 
     if (const Value pointsValue = find(param, "points")) {
         const JSONArray& points = requireArray(pointsValue, at("points"));
+        const WirePath pointsPath = at("points");
         for (std::size_t index = 0; index < points.size(); ++index) {
-            const std::string pointPath = elementPath(at("points"), index);
+            const WirePath pointPath = elementPath(pointsPath, index);
             const JSONArray& point = requireArray(&points[index], pointPath);
             if (point.size() != 2)
                 failValue(pointPath, "must contain exactly 2 integers");
@@ -170,7 +170,7 @@ void checkInsertParam(const JSONValue& value, const std::string& path, const JSO
     const Value nativeValue = find(param, "nativePhysicalLane");
     if (nativeValue == nullptr)
         return;
-    const std::string nativePath = at("nativePhysicalLane");
+    const WirePath nativePath = at("nativePhysicalLane");
     const JSONArray& native = requireArray(nativeValue, nativePath);
     const bool observedSource = asSourceCarrier || insert.contains("rppAUSourceObservation") ||
                                 insert.contains("rppVST2SourceObservation");
@@ -179,7 +179,7 @@ void checkInsertParam(const JSONValue& value, const std::string& path, const JSO
                   "requires an observed native source and a matching normalized knot lane");
     }
     for (std::size_t index = 0; index < native.size(); ++index) {
-        const std::string knotPath = elementPath(nativePath, index);
+        const WirePath knotPath = elementPath(nativePath, index);
         const JSONArray& knot = requireArray(&native[index], knotPath);
         if (knot.size() != 3)
             failValue(knotPath, "must contain position, physical value and shape");
@@ -198,7 +198,7 @@ void checkInsertParam(const JSONValue& value, const std::string& path, const JSO
     }
 }
 
-void checkInsertObject(const JSONValue& value, const std::string& path, bool asSourceCarrier) {
+void checkInsertObject(const JSONValue& value, const WirePath& path, bool asSourceCarrier) {
     const JSONObject& insert = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
 
@@ -251,7 +251,7 @@ void checkInsertObject(const JSONValue& value, const std::string& path, bool asS
     }
 }
 
-void checkInsertList(Value value, const std::string& path) {
+void checkInsertList(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONArray& list = requireArray(value, path);

@@ -9,9 +9,9 @@
 namespace mavrelund::QVXWireShape {
 namespace {
 
-void checkBase64Member(const JSONObject& object, std::string_view key, const std::string& path,
+void checkBase64Member(const JSONObject& object, std::string_view key, const WirePath& path,
                        bool required) {
-    const std::string memberAt = memberPath(path, key);
+    const WirePath memberAt = memberPath(path, key);
     const Value value = find(object, key);
     if (value == nullptr) {
         if (required)
@@ -32,7 +32,7 @@ bool isSteinbergInsertRouting(const JSONValue& value) {
     return QVXJSONCodec::readInsertRouting(&value).has_value();
 }
 
-void checkInsertDeclaration(const JSONValue& value, const std::string& path) {
+void checkInsertDeclaration(const JSONValue& value, const WirePath& path) {
     const JSONObject& insert = requireObject(&value, path);
     for (std::string_view key : {"state", "ptSlotBody", "ptMakerRecord", "ptSettingsEntry"})
         checkBase64Member(insert, key, path, false);
@@ -45,7 +45,7 @@ void checkInsertDeclaration(const JSONValue& value, const std::string& path) {
             failValue(memberPath(path, "steinbergRouting"), "invalid ordered insert routing");
     }
     if (const Value sourceValue = find(insert, "steinbergSource")) {
-        const std::string sourcePath = memberPath(path, "steinbergSource");
+        const WirePath sourcePath = memberPath(path, "steinbergSource");
         const JSONObject& source = requireObject(sourceValue, sourcePath);
         checkBase64Member(source, "componentState", sourcePath, true);
         checkBase64Member(source, "controllerState", sourcePath, true);
@@ -62,7 +62,7 @@ void checkInsertDeclaration(const JSONValue& value, const std::string& path) {
     }
 }
 
-void checkInsertDeclarationList(Value value, const std::string& path) {
+void checkInsertDeclarationList(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONArray& list = requireArray(value, path);
@@ -75,14 +75,14 @@ void checkInsertDeclarations(const JSONObject& session) {
     const Value tracksValue = find(session, "tracks");
     if (tracksValue == nullptr)
         return;
-    const std::string tracksPath = "$.session.tracks";
+    const WirePath tracksPath = "$.session.tracks";
     const JSONArray& tracks = requireArray(tracksValue, tracksPath);
     for (std::size_t index = 0; index < tracks.size(); ++index) {
-        const std::string trackPath = elementPath(tracksPath, index);
+        const WirePath trackPath = elementPath(tracksPath, index);
         const JSONObject& track = requireObject(&tracks[index], trackPath);
         checkInsertDeclarationList(find(track, "inserts"), memberPath(trackPath, "inserts"));
         if (const JSONArray* panners = arrayOfObjects(find(track, "surroundPan"))) {
-            const std::string pannersPath = memberPath(trackPath, "surroundPan");
+            const WirePath pannersPath = memberPath(trackPath, "surroundPan");
             for (std::size_t pan = 0; pan < panners->size(); ++pan) {
                 if (const Value carrier = find(*(*panners)[pan].getObject(), "sourceCarrier"))
                     checkInsertDeclaration(
@@ -90,7 +90,7 @@ void checkInsertDeclarations(const JSONObject& session) {
             }
         }
         if (const JSONArray* sends = arrayOfObjects(find(track, "sends"))) {
-            const std::string sendsPath = memberPath(trackPath, "sends");
+            const WirePath sendsPath = memberPath(trackPath, "sends");
             for (std::size_t send = 0; send < sends->size(); ++send) {
                 const Value surround = find(*(*sends)[send].getObject(), "surround");
                 const JSONObject* surroundObject =

@@ -20,22 +20,22 @@ bool isInlineMIDIKey(std::string_view key) {
     return false;
 }
 
-void checkNonNegativeMember(const JSONObject& object, std::string_view key, const std::string& path,
+void checkNonNegativeMember(const JSONObject& object, std::string_view key, const WirePath& path,
                             bool required) {
-    const std::string memberAt = memberPath(path, key);
+    const WirePath memberAt = memberPath(path, key);
     if (const auto value = checkInteger(find(object, key), memberAt, required)) {
         if (*value < 0)
             failValue(memberAt, "must not be negative");
     }
 }
 
-void checkNonNegative(std::int64_t value, const std::string& path) {
+void checkNonNegative(std::int64_t value, const WirePath& path) {
     if (value < 0)
         failValue(path, "must not be negative");
 }
 
 // Checks a per-note array's preconditions and returns it.
-const JSONArray& perNoteArray(const Value value, const std::string& path, const JSONArray* notes) {
+const JSONArray& perNoteArray(const Value value, const WirePath& path, const JSONArray* notes) {
     if (notes == nullptr)
         failValue(path, "requires a matching notes array");
     const JSONArray& list = requireArray(value, path);
@@ -44,17 +44,17 @@ const JSONArray& perNoteArray(const Value value, const std::string& path, const 
     return list;
 }
 
-void checkNotes(const JSONObject& source, const std::string& path, const JSONArray*& notesOut) {
+void checkNotes(const JSONObject& source, const WirePath& path, const JSONArray*& notesOut) {
     const Value notesValue = find(source, "notes");
     if (notesValue == nullptr)
         return;
-    const std::string notesPath = memberPath(path, "notes");
+    const WirePath notesPath = memberPath(path, "notes");
     const JSONArray& notes = requireArray(notesValue, notesPath);
     notesOut = &notes;
     static constexpr std::array<std::pair<std::int64_t, std::int64_t>, 4> bounds = {
         {{0, INT64_MAX}, {0, 127}, {0, INT64_MAX}, {1, 127}}};
     for (std::size_t index = 0; index < notes.size(); ++index) {
-        const std::string rowPath = elementPath(notesPath, index);
+        const WirePath rowPath = elementPath(notesPath, index);
         const JSONArray& row = requireArray(&notes[index], rowPath);
         if (row.size() < 4 || row.size() > 5)
             failValue(rowPath, "must contain exactly 4 or 5 integers");
@@ -62,20 +62,20 @@ void checkNotes(const JSONObject& source, const std::string& path, const JSONArr
         for (std::size_t k = 0; k < 4; ++k)
             values[k] = *checkInteger(&row[k], elementPath(rowPath, k), true);
         for (std::size_t k = 0; k < 4; ++k) {
-            const std::string itemPath = elementPath(rowPath, k);
+            const WirePath itemPath = elementPath(rowPath, k);
             if (bounds[k].second == INT64_MAX)
                 checkNonNegative(values[k], itemPath);
             else
                 checkIntegerRange(values[k], bounds[k].first, bounds[k].second, itemPath);
         }
         if (row.size() == 5) {
-            const std::string channelPath = elementPath(rowPath, 4);
+            const WirePath channelPath = elementPath(rowPath, 4);
             checkIntegerRange(*checkInteger(&row[4], channelPath, true), 0, 15, channelPath);
         }
     }
 }
 
-void checkController(const JSONValue& value, const std::string& path) {
+void checkController(const JSONValue& value, const WirePath& path) {
     const JSONObject& controller = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
     const std::int64_t type = *checkInteger(find(controller, "ctrlType"), at("ctrlType"), true);
@@ -89,8 +89,9 @@ void checkController(const JSONValue& value, const std::string& path) {
     const Value breakpointsValue = find(controller, "breakpoints");
     if (breakpointsValue != nullptr) {
         const JSONArray& breakpoints = requireArray(breakpointsValue, at("breakpoints"));
+        const WirePath breakpointsPath = at("breakpoints");
         for (std::size_t index = 0; index < breakpoints.size(); ++index) {
-            const std::string pointPath = elementPath(at("breakpoints"), index);
+            const WirePath pointPath = elementPath(breakpointsPath, index);
             const JSONArray& point = requireArray(&breakpoints[index], pointPath);
             if (point.size() != 2)
                 failValue(pointPath, "must contain exactly 2 integers");
@@ -105,29 +106,30 @@ void checkController(const JSONValue& value, const std::string& path) {
         const JSONArray& breakpoints = requireArray(breakpointsValue, at("breakpoints"));
         if (samples.size() != breakpoints.size())
             failValue(at("breakpointSamples"), "must match breakpoints count");
+        const WirePath breakpointSamplesPath = at("breakpointSamples");
         for (std::size_t index = 0; index < samples.size(); ++index) {
-            const std::string itemPath = elementPath(at("breakpointSamples"), index);
+            const WirePath itemPath = elementPath(breakpointSamplesPath, index);
             checkNonNegative(*checkInteger(&samples[index], itemPath, true), itemPath);
         }
     }
 }
 
-void checkSysEx(const JSONValue& value, const std::string& path) {
+void checkSysEx(const JSONValue& value, const WirePath& path) {
     const JSONObject& event = requireObject(&value, path);
     checkNonNegativeMember(event, "tick", path, true);
     checkNonNegativeMember(event, "positionSamples", path, false);
-    const std::string dataPath = memberPath(path, "data");
+    const WirePath dataPath = memberPath(path, "data");
     const Value dataValue = find(event, "data");
     if (dataValue == nullptr)
         failMissing(dataPath);
     const JSONArray& data = requireArray(dataValue, dataPath);
     for (std::size_t index = 0; index < data.size(); ++index) {
-        const std::string bytePath = elementPath(dataPath, index);
+        const WirePath bytePath = elementPath(dataPath, index);
         checkIntegerRange(*checkInteger(&data[index], bytePath, true), 0, 255, bytePath);
     }
 }
 
-void checkMIDISource(const JSONValue& value, const std::string& path) {
+void checkMIDISource(const JSONValue& value, const WirePath& path) {
     const JSONObject& source = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
     checkStringValue(find(source, "id"), at("id"), true);
@@ -139,20 +141,22 @@ void checkMIDISource(const JSONValue& value, const std::string& path) {
     checkNotes(source, path, notes);
     if (const Value muted = find(source, "noteMuted")) {
         const JSONArray& list = perNoteArray(muted, at("noteMuted"), notes);
+        const WirePath noteMutedPath = at("noteMuted");
         for (std::size_t index = 0; index < list.size(); ++index) {
-            const std::string itemPath = elementPath(at("noteMuted"), index);
+            const WirePath itemPath = elementPath(noteMutedPath, index);
             checkIntegerRange(*checkInteger(&list[index], itemPath, true), 0, 1, itemPath);
         }
     }
     if (const Value samples = find(source, "noteSamples")) {
         const JSONArray& list = perNoteArray(samples, at("noteSamples"), notes);
+        const WirePath noteSamplesPath = at("noteSamples");
         for (std::size_t index = 0; index < list.size(); ++index) {
-            const std::string pairPath = elementPath(at("noteSamples"), index);
+            const WirePath pairPath = elementPath(noteSamplesPath, index);
             const JSONArray& pair = requireArray(&list[index], pairPath);
             if (pair.size() != 2)
                 failValue(pairPath, "must contain exactly 2 integers");
             for (std::size_t k = 0; k < 2; ++k) {
-                const std::string itemPath = elementPath(pairPath, k);
+                const WirePath itemPath = elementPath(pairPath, k);
                 checkNonNegative(*checkInteger(&pair[k], itemPath, true), itemPath);
             }
         }
@@ -174,56 +178,41 @@ void checkMIDISource(const JSONValue& value, const std::string& path) {
 
 namespace {
 
-// One step of the path to a value, kept as a chain so that the walk never copies a path: a
-// document may carry very long member names, and the text is needed only for a failure.
-struct PathStep {
-    const PathStep* parent = nullptr;
-    // The whole path at the root; otherwise the member name, or none for an array element.
-    std::string_view text;
-    std::size_t index = 0;
-    bool isElement = false;
-};
-
-std::string pathText(const PathStep& step) {
-    if (step.parent == nullptr)
-        return std::string(step.text);
-    const std::string parent = pathText(*step.parent);
-    return step.isElement ? elementPath(parent, step.index) : memberPath(parent, step.text);
-}
-
-void walkInlineMIDIPayload(const JSONValue& value, const PathStep& step) {
+// The path stays a chain of steps, so that the walk never copies a path: a document may
+// carry very long member names, and the text is needed only for a failure.
+void walkInlineMIDIPayload(const JSONValue& value, const WirePath& path) {
     if (const JSONObject* object = value.getObject()) {
         for (const auto& member : *object) {
             if (isInlineMIDIKey(member.first)) {
-                failValue(memberPath(pathText(step), member.first),
+                failValue(memberPath(path, member.first),
                           "inline MIDI payload is not permitted in QVX v2");
             }
         }
         for (const auto& [key, child] : *object) {
             if (child.isObject() || child.isArray())
-                walkInlineMIDIPayload(child, PathStep{&step, key, 0, false});
+                walkInlineMIDIPayload(child, memberPath(path, key));
         }
     } else if (const JSONArray* array = value.getArray()) {
         for (std::size_t index = 0; index < array->size(); ++index) {
             const JSONValue& child = (*array)[index];
             if (child.isObject() || child.isArray())
-                walkInlineMIDIPayload(child, PathStep{&step, {}, index, true});
+                walkInlineMIDIPayload(child, elementPath(path, index));
         }
     }
 }
 
 }  // namespace
 
-void checkNoInlineMIDIPayload(const JSONValue& value, const std::string& path) {
-    walkInlineMIDIPayload(value, PathStep{nullptr, path, 0, false});
+void checkNoInlineMIDIPayload(const JSONValue& value, const WirePath& path) {
+    walkInlineMIDIPayload(value, path);
 }
 
-void checkMIDIPlacements(Value value, const std::string& path) {
+void checkMIDIPlacements(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONArray& clips = requireArray(value, path);
     for (std::size_t index = 0; index < clips.size(); ++index) {
-        const std::string clipPath = elementPath(path, index);
+        const WirePath clipPath = elementPath(path, index);
         const JSONObject& clip = requireObject(&clips[index], clipPath);
         const auto at = [&](std::string_view key) { return memberPath(clipPath, key); };
         for (std::string_view key : {"notes", "controllers", "sysex"}) {
@@ -248,26 +237,26 @@ void checkMIDIPass(const JSONObject& session) {
     // The session object itself is the root of the walk.
     for (const auto& member : session) {
         if (isInlineMIDIKey(member.first))
-            failValue(memberPath("$.session", member.first),
+            failValue(memberPath(WirePath("$.session"), member.first),
                       "inline MIDI payload is not permitted in QVX v2");
     }
-    const PathStep root{nullptr, "$.session", 0, false};
+    const WirePath root("$.session");
     for (const auto& [key, child] : session) {
         if (child.isObject() || child.isArray())
-            walkInlineMIDIPayload(child, PathStep{&root, key, 0, false});
+            walkInlineMIDIPayload(child, memberPath(root, key));
     }
 
     if (const Value sources = find(session, "midiSources")) {
-        const std::string listPath = "$.session.midiSources";
+        const WirePath listPath = "$.session.midiSources";
         const JSONArray& list = requireArray(sources, listPath);
         for (std::size_t index = 0; index < list.size(); ++index)
             checkMIDISource(list[index], elementPath(listPath, index));
     }
     if (const Value poolClips = find(session, "poolClips")) {
-        const std::string listPath = "$.session.poolClips";
+        const WirePath listPath = "$.session.poolClips";
         const JSONArray& list = requireArray(poolClips, listPath);
         for (std::size_t index = 0; index < list.size(); ++index) {
-            const std::string clipPath = elementPath(listPath, index);
+            const WirePath clipPath = elementPath(listPath, index);
             const JSONObject& poolClip = requireObject(&list[index], clipPath);
             if (const Value midi = find(poolClip, "midi")) {
                 const JSONValue wrapped(JSONArray{*midi});
@@ -278,19 +267,19 @@ void checkMIDIPass(const JSONObject& session) {
     const Value tracksValue = find(session, "tracks");
     if (tracksValue == nullptr)
         return;
-    const std::string tracksPath = "$.session.tracks";
+    const WirePath tracksPath = "$.session.tracks";
     const JSONArray& tracks = requireArray(tracksValue, tracksPath);
     for (std::size_t index = 0; index < tracks.size(); ++index) {
-        const std::string trackPath = elementPath(tracksPath, index);
+        const WirePath trackPath = elementPath(tracksPath, index);
         const JSONObject& track = requireObject(&tracks[index], trackPath);
         checkMIDIPlacements(find(track, "midiClips"), memberPath(trackPath, "midiClips"));
         const Value playlistsValue = find(track, "midiPlaylists");
         if (playlistsValue == nullptr)
             continue;
-        const std::string playlistsPath = memberPath(trackPath, "midiPlaylists");
+        const WirePath playlistsPath = memberPath(trackPath, "midiPlaylists");
         const JSONArray& playlists = requireArray(playlistsValue, playlistsPath);
         for (std::size_t playlistIndex = 0; playlistIndex < playlists.size(); ++playlistIndex) {
-            const std::string playlistPath = elementPath(playlistsPath, playlistIndex);
+            const WirePath playlistPath = elementPath(playlistsPath, playlistIndex);
             const JSONObject& playlist = requireObject(&playlists[playlistIndex], playlistPath);
             checkStringValue(find(playlist, "name"), memberPath(playlistPath, "name"), true);
             const Value clips = find(playlist, "clips");

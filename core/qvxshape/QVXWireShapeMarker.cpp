@@ -5,9 +5,8 @@
 namespace mavrelund::QVXWireShape {
 namespace {
 
-void checkNonNegativeMember(const JSONObject& object, std::string_view key,
-                            const std::string& path) {
-    const std::string memberAt = memberPath(path, key);
+void checkNonNegativeMember(const JSONObject& object, std::string_view key, const WirePath& path) {
+    const WirePath memberAt = memberPath(path, key);
     if (const auto value = checkInteger(find(object, key), memberAt, false)) {
         if (*value < 0)
             failValue(memberAt, "must not be negative");
@@ -16,7 +15,7 @@ void checkNonNegativeMember(const JSONObject& object, std::string_view key,
 
 }  // namespace
 
-void checkMarkerObject(const JSONValue& value, const std::string& path) {
+void checkMarkerObject(const JSONValue& value, const WirePath& path) {
     const JSONObject& marker = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
     checkString(find(marker, "name"), at("name"), true);

@@ -13,14 +13,14 @@ constexpr std::size_t rackPositions = 16;
 
 }  // namespace
 
-void checkSteinbergInsertRack(Value rack, Value inserts, const std::string& rackPath,
-                              const std::string& insertsPath) {
+void checkSteinbergInsertRack(Value rack, Value inserts, const WirePath& rackPath,
+                              const WirePath& insertsPath) {
     if (rack == nullptr) {
         if (inserts == nullptr)
             return;
         const JSONArray& list = requireArray(inserts, insertsPath);
         for (std::size_t index = 0; index < list.size(); ++index) {
-            const std::string insertPath = elementPath(insertsPath, index);
+            const WirePath insertPath = elementPath(insertsPath, index);
             if (requireObject(&list[index], insertPath).contains("steinbergSource")) {
                 failValue(memberPath(insertPath, "steinbergSource"),
                           "requires its owning Steinberg rack");
@@ -32,20 +32,20 @@ void checkSteinbergInsertRack(Value rack, Value inserts, const std::string& rack
     const JSONObject& object = requireObject(rack, rackPath);
     checkString(find(object, "sourceOwnerReceipt"), memberPath(rackPath, "sourceOwnerReceipt"),
                 false);
-    const std::string bypassPath = memberPath(rackPath, "bypassField");
+    const WirePath bypassPath = memberPath(rackPath, "bypassField");
     const std::int64_t bypass = *checkInteger(find(object, "bypassField"), bypassPath, true);
     if (bypass != 0 && bypass != 1)
         failValue(bypassPath, "must be 0 or 1");
-    const std::string separationPath = memberPath(rackPath, "separationPosition");
+    const WirePath separationPath = memberPath(rackPath, "separationPosition");
     checkIntegerRange(*checkInteger(find(object, "separationPosition"), separationPath, true), 1,
                       15, separationPath);
-    const std::string statesPath = memberPath(rackPath, "positionStates");
+    const WirePath statesPath = memberPath(rackPath, "positionStates");
     const JSONArray& states = requireArray(find(object, "positionStates"), statesPath);
     if (states.size() != rackPositions)
         failValue(statesPath, "must contain 16 positional states");
     std::set<std::int64_t> occupied;
     for (std::size_t position = 0; position < rackPositions; ++position) {
-        const std::string statePath = elementPath(statesPath, position);
+        const WirePath statePath = elementPath(statesPath, position);
         const std::int64_t state = *checkInteger(&states[position], statePath, true);
         if (state != 0 && state != 1)
             failValue(statePath, "must be 0 or 1");
@@ -59,7 +59,7 @@ void checkSteinbergInsertRack(Value rack, Value inserts, const std::string& rack
     if (inserts != nullptr) {
         const JSONArray& list = requireArray(inserts, insertsPath);
         for (std::size_t index = 0; index < list.size(); ++index) {
-            const std::string insertPath = elementPath(insertsPath, index);
+            const WirePath insertPath = elementPath(insertsPath, index);
             const JSONObject& insert = requireObject(&list[index], insertPath);
             if (!insert.contains("steinbergSource"))
                 failValue(rackPath, bijection);
@@ -73,19 +73,19 @@ void checkSteinbergInsertRack(Value rack, Value inserts, const std::string& rack
         failValue(rackPath, bijection);
 }
 
-void checkUnresolvedInsertOwner(const JSONObject& track, const std::string& path) {
+void checkUnresolvedInsertOwner(const JSONObject& track, const WirePath& path) {
     const Value ownerValue = find(track, "steinbergUnresolvedInsertOwner");
     if (ownerValue == nullptr)
         return;
-    const std::string ownerPath = memberPath(path, "steinbergUnresolvedInsertOwner");
+    const WirePath ownerPath = memberPath(path, "steinbergUnresolvedInsertOwner");
     const JSONObject& owner = requireObject(ownerValue, ownerPath);
 
-    const std::string reasonPath = memberPath(ownerPath, "reason");
+    const WirePath reasonPath = memberPath(ownerPath, "reason");
     if (!fromRaw<QVXSteinbergUnresolvedInsertOwner::Reason>(
             *checkStringValue(find(owner, "reason"), reasonPath, true))) {
         failValue(reasonPath, "unknown unresolved-owner reason");
     }
-    const std::string wirePath = memberPath(ownerPath, "attributeWire");
+    const WirePath wirePath = memberPath(ownerPath, "attributeWire");
     const std::string& wire = *checkStringValue(find(owner, "attributeWire"), wirePath, true);
     checkString(find(owner, "sourceOwnerReceipt"), memberPath(ownerPath, "sourceOwnerReceipt"),
                 false);
@@ -95,7 +95,7 @@ void checkUnresolvedInsertOwner(const JSONObject& track, const std::string& path
     std::optional<std::int64_t> offsets[2];
     const std::string_view offsetKeys[2] = {"ownerContentOffset", "attributeWireOffset"};
     for (int k = 0; k < 2; ++k) {
-        const std::string offsetPath = memberPath(ownerPath, offsetKeys[k]);
+        const WirePath offsetPath = memberPath(ownerPath, offsetKeys[k]);
         offsets[k] = checkInteger(find(owner, offsetKeys[k]), offsetPath, false);
         if (offsets[k] && *offsets[k] < 0)
             failValue(offsetPath, "must not be negative");
@@ -106,24 +106,24 @@ void checkUnresolvedInsertOwner(const JSONObject& track, const std::string& path
     }
 
     if (const Value rosterValue = find(owner, "positionRoster")) {
-        const std::string rosterPath = memberPath(ownerPath, "positionRoster");
+        const WirePath rosterPath = memberPath(ownerPath, "positionRoster");
         const JSONArray& roster = requireArray(rosterValue, rosterPath);
         if (roster.size() != rackPositions)
             failValue(rosterPath, "must contain the proven 16-slot roster");
         for (std::size_t position = 0; position < rackPositions; ++position) {
-            const std::string evidencePath = elementPath(rosterPath, position);
+            const WirePath evidencePath = elementPath(rosterPath, position);
             const JSONObject& evidence = requireObject(&roster[position], evidencePath);
-            const std::string indexPath = memberPath(evidencePath, "index");
+            const WirePath indexPath = memberPath(evidencePath, "index");
             if (*checkInteger(find(evidence, "index"), indexPath, true) !=
                 static_cast<std::int64_t>(position)) {
                 failValue(indexPath, "must equal its slot position");
             }
-            const std::string statePath = memberPath(evidencePath, "state");
+            const WirePath statePath = memberPath(evidencePath, "state");
             if (const auto state = checkInteger(find(evidence, "state"), statePath, false)) {
                 if (*state != 0 && *state != 1)
                     failValue(statePath, "must be 0 or 1 when proven");
             }
-            const std::string evidenceWirePath = memberPath(evidencePath, "attributeWire");
+            const WirePath evidenceWirePath = memberPath(evidencePath, "attributeWire");
             if (!isBase64(
                     *checkStringValue(find(evidence, "attributeWire"), evidenceWirePath, true))) {
                 failValue(evidenceWirePath, "must be canonical base64");

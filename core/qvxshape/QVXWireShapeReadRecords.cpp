@@ -8,8 +8,8 @@ namespace mavrelund::QVXWireShape {
 namespace {
 
 // A present optional identifier must be a non-empty string.
-void checkNonEmptyIdentifier(const JSONObject& object, std::string_view key,
-                             const std::string& path, std::string_view reason) {
+void checkNonEmptyIdentifier(const JSONObject& object, std::string_view key, const WirePath& path,
+                             std::string_view reason) {
     const Value value = find(object, key);
     if (value == nullptr)
         return;
@@ -24,10 +24,10 @@ void checkSourceReadIssues(const JSONObject& session) {
     const Value issues = find(session, "sourceReadIssues");
     if (issues == nullptr)
         return;
-    const std::string listPath = "$.session.sourceReadIssues";
+    const WirePath listPath = "$.session.sourceReadIssues";
     const JSONArray& list = requireArray(issues, listPath);
     for (std::size_t index = 0; index < list.size(); ++index) {
-        const std::string path = elementPath(listPath, index);
+        const WirePath path = elementPath(listPath, index);
         const JSONObject& issue = requireObject(&list[index], path);
         for (std::string_view key : {"section", "subject", "detail"}) {
             const Value text = find(issue, key);
@@ -48,10 +48,10 @@ void checkPoolReadFailures(const JSONObject& session) {
     const Value failures = find(session, "poolReadFailures");
     if (failures == nullptr)
         return;
-    const std::string mapPath = "$.session.poolReadFailures";
+    const WirePath mapPath = "$.session.poolReadFailures";
     const JSONObject& map = requireObject(failures, mapPath);
     for (const auto& [key, value] : map) {
-        const std::string path = memberPath(mapPath, key);
+        const WirePath path = memberPath(mapPath, key);
         const JSONArray& texts = requireArray(&value, path);
         for (std::size_t index = 0; index < texts.size(); ++index) {
             if (!texts[index].isString())
@@ -65,10 +65,10 @@ void checkSourceInsertReadDiagnostics(const JSONObject& session, const TrackIden
     const Value diagnostics = find(session, "sourceInsertReadDiagnostics");
     if (diagnostics == nullptr)
         return;
-    const std::string listPath = "$.session.sourceInsertReadDiagnostics";
+    const WirePath listPath = "$.session.sourceInsertReadDiagnostics";
     const JSONArray& list = requireArray(diagnostics, listPath);
     for (std::size_t index = 0; index < list.size(); ++index) {
-        const std::string path = elementPath(listPath, index);
+        const WirePath path = elementPath(listPath, index);
         const JSONObject& diagnostic = requireObject(&list[index], path);
 
         const Value reason = find(diagnostic, "reason");
@@ -92,7 +92,7 @@ void checkSourceInsertReadDiagnostics(const JSONObject& session, const TrackIden
                 failValue(memberPath(path, "trackID"), "does not resolve to its exact track owner");
         }
 
-        const std::string slotPath = memberPath(path, "slot");
+        const WirePath slotPath = memberPath(path, "slot");
         if (const auto slot = checkInteger(find(diagnostic, "slot"), slotPath, false)) {
             if (*slot < 0)
                 failValue(slotPath, "must not be negative");
@@ -104,12 +104,12 @@ void checkAdditionalRulers(const JSONObject& session) {
     const Value rulers = find(session, "additionalRulers");
     if (rulers == nullptr)
         return;
-    const std::string listPath = "$.session.additionalRulers";
+    const WirePath listPath = "$.session.additionalRulers";
     const JSONArray& list = requireArray(rulers, listPath);
     for (std::size_t index = 0; index < list.size(); ++index) {
-        const std::string path = elementPath(listPath, index);
+        const WirePath path = elementPath(listPath, index);
         const JSONObject& ruler = requireObject(&list[index], path);
-        const std::string kindPath = memberPath(path, "kind");
+        const WirePath kindPath = memberPath(path, "kind");
         if (checkStringValue(find(ruler, "kind"), kindPath, true)->empty())
             failValue(kindPath, "must not be empty");
         checkColor(find(ruler, "color"), memberPath(path, "color"));
@@ -118,8 +118,8 @@ void checkAdditionalRulers(const JSONObject& session) {
 
 namespace {
 
-void checkNonNegativeTick(const JSONObject& point, const std::string& path) {
-    const std::string tickPath = memberPath(path, "tick");
+void checkNonNegativeTick(const JSONObject& point, const WirePath& path) {
+    const WirePath tickPath = memberPath(path, "tick");
     if (*checkInteger(find(point, "tick"), tickPath, true) < 0)
         failValue(tickPath, "must not be negative");
 }
@@ -130,13 +130,13 @@ void checkTempoMap(const JSONObject& session) {
     const Value map = find(session, "tempoMap");
     if (map == nullptr)
         return;
-    const std::string listPath = "$.session.tempoMap";
+    const WirePath listPath = "$.session.tempoMap";
     const JSONArray& list = requireArray(map, listPath);
     for (std::size_t index = 0; index < list.size(); ++index) {
-        const std::string path = elementPath(listPath, index);
+        const WirePath path = elementPath(listPath, index);
         const JSONObject& point = requireObject(&list[index], path);
         checkNonNegativeTick(point, path);
-        const std::string bpmPath = memberPath(path, "bpm");
+        const WirePath bpmPath = memberPath(path, "bpm");
         checkPositiveNumber(*checkNumber(find(point, "bpm"), bpmPath, true), bpmPath);
         checkBoolean(find(point, "linear"), memberPath(path, "linear"));
     }
@@ -146,14 +146,14 @@ void checkMeterMap(const JSONObject& session) {
     const Value map = find(session, "meterMap");
     if (map == nullptr)
         return;
-    const std::string listPath = "$.session.meterMap";
+    const WirePath listPath = "$.session.meterMap";
     const JSONArray& list = requireArray(map, listPath);
     for (std::size_t index = 0; index < list.size(); ++index) {
-        const std::string path = elementPath(listPath, index);
+        const WirePath path = elementPath(listPath, index);
         const JSONObject& point = requireObject(&list[index], path);
         checkNonNegativeTick(point, path);
         for (std::string_view key : {"bar", "num", "denom"}) {
-            const std::string memberAt = memberPath(path, key);
+            const WirePath memberAt = memberPath(path, key);
             checkPositiveInteger(*checkInteger(find(point, key), memberAt, true), memberAt);
         }
     }

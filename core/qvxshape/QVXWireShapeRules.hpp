@@ -5,6 +5,7 @@
 // own sources include this header; everyone else calls the entry in QVXWireShape.hpp.
 
 #include "core/model/QVXError.hpp"
+#include "core/qvxshape/QVXWirePath.hpp"
 #include "core/qvxshape/QVXWireShape.hpp"
 #include "platform/json/JSONPath.hpp"
 #include "platform/json/JSONValue.hpp"
@@ -34,44 +35,44 @@ using IntegerRange = std::pair<std::int64_t, std::int64_t>;
 // "must be in <min>...<max>".
 std::string rangeText(std::int64_t minimum, std::int64_t maximum);
 
-[[noreturn]] void failMissing(const std::string& path);
-[[noreturn]] void failType(const std::string& path, std::string_view expected);
-[[noreturn]] void failValue(const std::string& path, std::string_view reason);
+[[noreturn]] void failMissing(const WirePath& path);
+[[noreturn]] void failType(const WirePath& path, std::string_view expected);
+[[noreturn]] void failValue(const WirePath& path, std::string_view reason);
 
 // ---- Single values
 
-const JSONObject& requireObject(Value value, const std::string& path);
-const JSONArray& requireArray(Value value, const std::string& path);
-std::optional<double> checkNumber(Value value, const std::string& path, bool required);
-void checkBoolean(Value value, const std::string& path);
-std::optional<bool> checkBooleanValue(Value value, const std::string& path);
-std::optional<std::int64_t> checkInteger(Value value, const std::string& path, bool required);
-void checkString(Value value, const std::string& path, bool required);
-const std::string* checkStringValue(Value value, const std::string& path, bool required);
-void checkPositiveInteger(std::int64_t value, const std::string& path);
-void checkPositiveNumber(double value, const std::string& path);
+const JSONObject& requireObject(Value value, const WirePath& path);
+const JSONArray& requireArray(Value value, const WirePath& path);
+std::optional<double> checkNumber(Value value, const WirePath& path, bool required);
+void checkBoolean(Value value, const WirePath& path);
+std::optional<bool> checkBooleanValue(Value value, const WirePath& path);
+std::optional<std::int64_t> checkInteger(Value value, const WirePath& path, bool required);
+void checkString(Value value, const WirePath& path, bool required);
+const std::string* checkStringValue(Value value, const WirePath& path, bool required);
+void checkPositiveInteger(std::int64_t value, const WirePath& path);
+void checkPositiveNumber(double value, const WirePath& path);
 void checkIntegerRange(std::int64_t value, std::int64_t minimum, std::int64_t maximum,
-                       const std::string& path);
-void checkMIDIVolumeValue(Value value, const std::string& path);
+                       const WirePath& path);
+void checkMIDIVolumeValue(Value value, const WirePath& path);
 // 0 "ptx", 1 "rpp", 2 "steinberg".
-int checkSourceFormat(Value value, const std::string& path);
-void checkTimebaseMode(Value value, const std::string& path, bool inheritAllowed);
-void checkColor(Value value, const std::string& path);
+int checkSourceFormat(Value value, const WirePath& path);
+void checkTimebaseMode(Value value, const WirePath& path, bool inheritAllowed);
+void checkColor(Value value, const WirePath& path);
 
 // Whether `text` is standard Base64 that decodes.
 bool isBase64(std::string_view text);
 
 // ---- Points and collections
 
-void checkGainOrSilence(const JSONValue& value, const std::string& path);
-void checkGainPoints(Value value, const std::string& path, bool fractionalPositions);
-void checkIntegerPoints(Value value, const std::string& path, std::int64_t minimum,
+void checkGainOrSilence(const JSONValue& value, const WirePath& path);
+void checkGainPoints(Value value, const WirePath& path, bool fractionalPositions);
+void checkIntegerPoints(Value value, const WirePath& path, std::int64_t minimum,
                         std::int64_t maximum);
-void checkTogglePoints(Value value, const std::string& path);
-void checkIntegerArray(Value value, const std::string& path,
-                       const std::optional<IntegerRange>& range, bool required);
-void checkStringArray(Value value, const std::string& path);
-void checkStringMap(Value value, const std::string& path);
+void checkTogglePoints(Value value, const WirePath& path);
+void checkIntegerArray(Value value, const WirePath& path, const std::optional<IntegerRange>& range,
+                       bool required);
+void checkStringArray(Value value, const WirePath& path);
+void checkStringMap(Value value, const WirePath& path);
 
 // ---- The session walk and its sections
 
@@ -88,8 +89,8 @@ void checkHardwareBuses(const JSONObject& session);
 void checkPathMapsAndHardwarePaths(const JSONObject& session);
 void checkGroupGlobals(const JSONObject& session);
 void checkGroups(const JSONObject& session);
-void checkGroupControls(Value value, const std::string& path);
-void checkGroupSlotControls(Value value, const std::string& path);
+void checkGroupControls(Value value, const WirePath& path);
+void checkGroupSlotControls(Value value, const WirePath& path);
 void checkMasterInserts(const JSONObject& session);
 void checkBuses(const JSONObject& session);
 void checkPoolFilesMarkersAndLanes(const JSONObject& session);
@@ -99,73 +100,72 @@ void checkVideoClipsAndPoolClips(const JSONObject& session, const TrackIdentityS
 
 void checkTrackList(const JSONObject& session, std::int64_t version,
                     const TrackIdentitySet* trackIDs);
-void checkTrackObject(const JSONObject& track, const std::string& path, std::int64_t version,
+void checkTrackObject(const JSONObject& track, const WirePath& path, std::int64_t version,
                       const TrackIdentitySet* trackIDs);
-void checkOutputEdge(const JSONObject& edge, const std::string& path);
-void checkTrackPanLaw(Value value, const std::string& path);
-void checkTrackMixerControls(const JSONObject& track, const std::string& path,
-                             std::int64_t version);
-void checkUnresolvedInsertOwner(const JSONObject& track, const std::string& path);
-void checkTrackClipCollections(const JSONObject& track, const std::string& path);
-void checkSendObject(const JSONObject& send, const std::string& path, std::int64_t version);
+void checkOutputEdge(const JSONObject& edge, const WirePath& path);
+void checkTrackPanLaw(Value value, const WirePath& path);
+void checkTrackMixerControls(const JSONObject& track, const WirePath& path, std::int64_t version);
+void checkUnresolvedInsertOwner(const JSONObject& track, const WirePath& path);
+void checkTrackClipCollections(const JSONObject& track, const WirePath& path);
+void checkSendObject(const JSONObject& send, const WirePath& path, std::int64_t version);
 void checkPluginInputEndpoint(const JSONObject& send, const JSONValue& endpoint,
-                              const std::string& sendPath, const std::string& endpointPath);
-void checkTrackAlternatives(Value value, const std::string& path, const std::string* ownerTrackID,
+                              const WirePath& sendPath, const WirePath& endpointPath);
+void checkTrackAlternatives(Value value, const WirePath& path, const std::string* ownerTrackID,
                             const TrackIdentitySet* trackIDs);
 
 // ---- Clips
 
-void checkClipObject(const JSONValue& value, const std::string& path);
-void checkStretchAlgorithm(Value value, const std::string& path);
-void checkPitchState(Value value, const std::string& path);
-void checkClipList(Value value, const std::string& path);
-void checkMIDIClipList(Value value, const std::string& path);
-void checkAuthoredWindow(const JSONValue& value, const std::string& path);
-void checkClipAssembly(const JSONValue& value, const std::string& path);
-void checkSourceTimeCurve(const JSONValue& value, const std::string& path);
+void checkClipObject(const JSONValue& value, const WirePath& path);
+void checkStretchAlgorithm(Value value, const WirePath& path);
+void checkPitchState(Value value, const WirePath& path);
+void checkClipList(Value value, const WirePath& path);
+void checkMIDIClipList(Value value, const WirePath& path);
+void checkAuthoredWindow(const JSONValue& value, const WirePath& path);
+void checkClipAssembly(const JSONValue& value, const WirePath& path);
+void checkSourceTimeCurve(const JSONValue& value, const WirePath& path);
 
 // ---- Fades, video clips, inactive automation, flat pan source state
 
-void checkFadeObject(const JSONValue& value, const std::string& path);
-void checkVideoClipObject(const JSONValue& value, const std::string& path,
+void checkFadeObject(const JSONValue& value, const WirePath& path);
+void checkVideoClipObject(const JSONValue& value, const WirePath& path,
                           const std::string* ownerTrackID, const TrackIdentitySet* trackIDs);
-void checkInactiveAutomation(Value value, const std::string& path);
-void checkFlatPanSourceState(Value value, const std::string& path, std::int64_t version);
+void checkInactiveAutomation(Value value, const WirePath& path);
+void checkFlatPanSourceState(Value value, const WirePath& path, std::int64_t version);
 
 // ---- Surround panners, racks, buses, pool files
 
-void checkSurroundPanObject(Value value, const std::string& path);
-void checkSteinbergInsertRack(Value rack, Value inserts, const std::string& rackPath,
-                              const std::string& insertsPath);
-void checkBusObject(const JSONValue& value, const std::string& path);
-void checkPoolFileObject(const JSONValue& value, const std::string& path);
+void checkSurroundPanObject(Value value, const WirePath& path);
+void checkSteinbergInsertRack(Value rack, Value inserts, const WirePath& rackPath,
+                              const WirePath& insertsPath);
+void checkBusObject(const JSONValue& value, const WirePath& path);
+void checkPoolFileObject(const JSONValue& value, const WirePath& path);
 
 // ---- Inserts
 
-void checkInsertObject(const JSONValue& value, const std::string& path, bool asSourceCarrier);
-void checkInsertList(Value value, const std::string& path);
-void checkInsertSourceEndpoint(const JSONValue& value, const std::string& path);
-void checkPTXInsertSourceObservation(const JSONValue& value, const std::string& path);
-void checkPTXSourceObservationIssue(const JSONValue& value, const std::string& path);
-void checkSteinbergInsertSource(const JSONValue& value, const std::string& path);
-void checkInsertParam(const JSONValue& value, const std::string& path, const JSONObject& insert,
+void checkInsertObject(const JSONValue& value, const WirePath& path, bool asSourceCarrier);
+void checkInsertList(Value value, const WirePath& path);
+void checkInsertSourceEndpoint(const JSONValue& value, const WirePath& path);
+void checkPTXInsertSourceObservation(const JSONValue& value, const WirePath& path);
+void checkPTXSourceObservationIssue(const JSONValue& value, const WirePath& path);
+void checkSteinbergInsertSource(const JSONValue& value, const WirePath& path);
+void checkInsertParam(const JSONValue& value, const WirePath& path, const JSONObject& insert,
                       bool asSourceCarrier);
-std::int64_t checkIntegralNumber(Value value, const std::string& path);
+std::int64_t checkIntegralNumber(Value value, const WirePath& path);
 
 // The pass after the main walk: Base64 state, parameter declarations and Steinberg routing of
 // every insert and surround source carrier.
 void checkInsertDeclarations(const JSONObject& session);
-void checkInsertDeclarationList(Value value, const std::string& path);
-void checkInsertDeclaration(const JSONValue& value, const std::string& path);
+void checkInsertDeclarationList(Value value, const WirePath& path);
+void checkInsertDeclaration(const JSONValue& value, const WirePath& path);
 // Whether `value` reads as a Cubase/Nuendo insert speaker routing.
 bool isSteinbergInsertRouting(const JSONValue& value);
 
 // ---- MIDI and markers
 
 void checkMIDIPass(const JSONObject& session);
-void checkMIDIPlacements(Value value, const std::string& path);
-void checkNoInlineMIDIPayload(const JSONValue& value, const std::string& path);
-void checkMarkerObject(const JSONValue& value, const std::string& path);
+void checkMIDIPlacements(Value value, const WirePath& path);
+void checkNoInlineMIDIPayload(const JSONValue& value, const WirePath& path);
+void checkMarkerObject(const JSONValue& value, const WirePath& path);
 
 // ---- Small helpers shared by the families
 

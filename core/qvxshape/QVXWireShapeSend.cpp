@@ -7,9 +7,9 @@
 namespace mavrelund::QVXWireShape {
 namespace {
 
-void checkRangedInteger(const JSONObject& object, std::string_view key, const std::string& path,
+void checkRangedInteger(const JSONObject& object, std::string_view key, const WirePath& path,
                         std::int64_t minimum, std::int64_t maximum) {
-    const std::string memberAt = memberPath(path, key);
+    const WirePath memberAt = memberPath(path, key);
     if (const auto value = checkInteger(find(object, key), memberAt, false))
         checkIntegerRange(*value, minimum, maximum, memberAt);
 }
@@ -17,7 +17,7 @@ void checkRangedInteger(const JSONObject& object, std::string_view key, const st
 }  // namespace
 
 void checkPluginInputEndpoint(const JSONObject& send, const JSONValue& endpointValue,
-                              const std::string& sendPath, const std::string& endpointPath) {
+                              const WirePath& sendPath, const WirePath& endpointPath) {
     const JSONObject& endpoint = requireObject(&endpointValue, endpointPath);
     static constexpr const char* busRule =
         "plug-in input sends require an empty bus name and no destination bus ID";
@@ -32,20 +32,20 @@ void checkPluginInputEndpoint(const JSONObject& send, const JSONValue& endpointV
                   "legacy positional plug-in input owners are not part of this schema");
     }
     for (std::string_view key : {"ownerTrackID", "insertInstanceID"}) {
-        const std::string memberAt = memberPath(endpointPath, key);
+        const WirePath memberAt = memberPath(endpointPath, key);
         if (Text::isBlank(*checkStringValue(find(endpoint, key), memberAt, true)))
             failValue(memberAt, "must not be empty");
     }
-    const std::string slotPath = memberPath(endpointPath, "insertSlot");
+    const WirePath slotPath = memberPath(endpointPath, "insertSlot");
     checkIntegerRange(*checkInteger(find(endpoint, "insertSlot"), slotPath, true), 0, 15, slotPath);
-    const std::string inputPath = memberPath(endpointPath, "inputIndex");
+    const WirePath inputPath = memberPath(endpointPath, "inputIndex");
     checkIntegerRange(*checkInteger(find(endpoint, "inputIndex"), inputPath, true), 0, 255,
                       inputPath);
 }
 
-void checkSendObject(const JSONObject& send, const std::string& path, std::int64_t version) {
+void checkSendObject(const JSONObject& send, const WirePath& path, std::int64_t version) {
     checkString(find(send, "bus"), memberPath(path, "bus"), true);
-    const std::string busIdPath = memberPath(path, "destinationBusId");
+    const WirePath busIdPath = memberPath(path, "destinationBusId");
     if (const auto id = checkInteger(find(send, "destinationBusId"), busIdPath, false))
         checkPositiveInteger(*id, busIdPath);
     if (const Value endpoint = find(send, "destinationPluginInput"))

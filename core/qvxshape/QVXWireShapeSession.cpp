@@ -8,9 +8,9 @@
 namespace mavrelund::QVXWireShape {
 namespace {
 
-const std::string S = "$.session";
+const WirePath S = "$.session";
 
-std::string sessionMember(std::string_view key) {
+WirePath sessionMember(std::string_view key) {
     return memberPath(S, key);
 }
 
@@ -20,7 +20,7 @@ bool isUnsigned64(const JSONValue& value) {
     const JSONNumber* number = value.getNumber();
     if (number == nullptr)
         return false;
-    const std::string& text = number->text();
+    const std::string_view text = number->text();
     if (text.empty()) {
         // Made in memory rather than read: judge by value.
         return number->asUInt64().has_value() && (number->kind() != JSONNumber::Kind::floating);
@@ -44,10 +44,10 @@ bool isUnsigned64(const JSONValue& value) {
     return error == std::errc() && end == digits.data() + digits.size();
 }
 
-void checkFrameRateObject(const JSONValue& value, const std::string& path, bool withDrop) {
+void checkFrameRateObject(const JSONValue& value, const WirePath& path, bool withDrop) {
     const JSONObject& rate = requireObject(&value, path);
-    const std::string numPath = memberPath(path, "num");
-    const std::string denPath = memberPath(path, "den");
+    const WirePath numPath = memberPath(path, "num");
+    const WirePath denPath = memberPath(path, "den");
     const std::int64_t num = *checkInteger(find(rate, "num"), numPath, true);
     const std::int64_t den = *checkInteger(find(rate, "den"), denPath, true);
     checkPositiveInteger(num, numPath);
@@ -57,15 +57,15 @@ void checkFrameRateObject(const JSONValue& value, const std::string& path, bool 
 }
 
 void checkVideoFormat(const JSONValue& value) {
-    const std::string path = sessionMember("videoFormat");
+    const WirePath path = sessionMember("videoFormat");
     const JSONObject& format = requireObject(&value, path);
     for (std::string_view key : {"width", "height"}) {
-        const std::string memberAt = memberPath(path, key);
+        const WirePath memberAt = memberPath(path, key);
         if (*checkInteger(find(format, key), memberAt, true) < 0)
             failValue(memberAt, "must not be negative");
     }
     for (std::string_view key : {"num", "den"}) {
-        const std::string memberAt = memberPath(path, key);
+        const WirePath memberAt = memberPath(path, key);
         checkPositiveInteger(*checkInteger(find(format, key), memberAt, true), memberAt);
     }
     checkString(find(format, "sourceCodec"), memberPath(path, "sourceCodec"), false);
@@ -82,7 +82,7 @@ void checkSessionPanLaw(const JSONObject& session) {
     const Value law = find(session, "panLaw");
     if (law == nullptr)
         return;
-    const std::string path = sessionMember("panLaw");
+    const WirePath path = sessionMember("panLaw");
     if (depth != nullptr)
         failValue(path, "must not coexist with panDepthDB");
     const JSONObject& object = requireObject(law, path);
@@ -95,7 +95,7 @@ void checkSessionPanLaw(const JSONObject& session) {
 }
 
 void checkTimeScale(const JSONObject& session, std::string_view key) {
-    const std::string path = sessionMember(key);
+    const WirePath path = sessionMember(key);
     if (const auto scale = checkInteger(find(session, key), path, false)) {
         if (*scale < 0 || *scale > 4)
             failValue(path, "must be in 0...4");
@@ -103,7 +103,7 @@ void checkTimeScale(const JSONObject& session, std::string_view key) {
 }
 
 void checkColorCoding(const JSONObject& session, std::string_view key) {
-    const std::string path = sessionMember(key);
+    const WirePath path = sessionMember(key);
     if (const auto raw = checkInteger(find(session, key), path, false)) {
         if (*raw < 0 || *raw > 255)
             failValue(path, "must be a byte value");
@@ -112,7 +112,7 @@ void checkColorCoding(const JSONObject& session, std::string_view key) {
 
 void checkSessionScalarsBeforeRulers(const JSONObject& session) {
     if (const Value modes = find(session, "rppDefaultPitchMode")) {
-        const std::string path = sessionMember("rppDefaultPitchMode");
+        const WirePath path = sessionMember("rppDefaultPitchMode");
         const JSONArray& values = requireArray(modes, path);
         for (std::size_t index = 0; index < values.size(); ++index)
             checkNumber(&values[index], elementPath(path, index), true);
@@ -122,7 +122,7 @@ void checkSessionScalarsBeforeRulers(const JSONObject& session) {
             failType(sessionMember("nextActivationGroupID"), "unsigned 64-bit integer");
     }
     for (std::string_view key : {"sampleRate", "bitDepth"}) {
-        const std::string path = sessionMember(key);
+        const WirePath path = sessionMember(key);
         if (const auto value = checkInteger(find(session, key), path, false))
             checkPositiveInteger(*value, path);
     }
@@ -168,7 +168,7 @@ void checkSessionScalarsAfterReadRecords(const JSONObject& session) {
     checkNumber(find(session, "startTcSeconds"), sessionMember("startTcSeconds"), false);
     checkInteger(find(session, "barDisplayOffset"), sessionMember("barDisplayOffset"), false);
     for (std::string_view key : {"tempo", "manualTempoBPM"}) {
-        const std::string path = sessionMember(key);
+        const WirePath path = sessionMember(key);
         if (const auto value = checkNumber(find(session, key), path, false))
             checkPositiveNumber(*value, path);
     }

@@ -68,7 +68,7 @@ std::optional<std::uint64_t> parseBits(std::string_view text, std::size_t digits
     return value;
 }
 
-double checkAutomationPoint(const JSONValue& value, const std::string& path,
+double checkAutomationPoint(const JSONValue& value, const WirePath& path,
                             std::optional<double> previous) {
     const JSONObject& point = requireObject(&value, path);
     const std::string& positionText =
@@ -93,7 +93,7 @@ double checkAutomationPoint(const JSONValue& value, const std::string& path,
     return position;
 }
 
-void checkAutomationLane(const JSONValue& value, const std::string& path,
+void checkAutomationLane(const JSONValue& value, const WirePath& path,
                          std::set<std::int64_t>& seenParameters, std::size_t& pointsUsed) {
     const JSONObject& lane = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
@@ -123,7 +123,7 @@ void checkAutomationLane(const JSONValue& value, const std::string& path,
 
 }  // namespace
 
-void checkSteinbergInsertSource(const JSONValue& value, const std::string& path) {
+void checkSteinbergInsertSource(const JSONValue& value, const WirePath& path) {
     const JSONObject& source = requireObject(&value, path);
     const auto at = [&](std::string_view key) { return memberPath(path, key); };
     checkString(find(source, "instanceIdentifier"), at("instanceIdentifier"), true);

@@ -8,28 +8,28 @@
 namespace mavrelund::QVXWireShape {
 namespace {
 
-void checkSourceState(const JSONValue& value, const std::string& path) {
+void checkSourceState(const JSONValue& value, const WirePath& path) {
     const JSONObject& state = requireObject(&value, path);
     checkString(find(state, "destinationFormat"), memberPath(path, "destinationFormat"), true);
-    const std::string ownersPath = memberPath(path, "owners");
+    const WirePath ownersPath = memberPath(path, "owners");
     const JSONArray& owners = requireArray(find(state, "owners"), ownersPath);
     for (std::size_t ownerIndex = 0; ownerIndex < owners.size(); ++ownerIndex) {
-        const std::string ownerPath = elementPath(ownersPath, ownerIndex);
+        const WirePath ownerPath = elementPath(ownersPath, ownerIndex);
         const JSONObject& owner = requireObject(&owners[ownerIndex], ownerPath);
-        const std::string sidePath = memberPath(ownerPath, "side");
+        const WirePath sidePath = memberPath(ownerPath, "side");
         const std::string& side = *checkStringValue(find(owner, "side"), sidePath, true);
         if (side != "left" && side != "right")
             failValue(sidePath, "must be left or right");
-        const std::string lanesPath = memberPath(ownerPath, "lanes");
+        const WirePath lanesPath = memberPath(ownerPath, "lanes");
         const JSONArray& lanes = requireArray(find(owner, "lanes"), lanesPath);
         for (std::size_t laneIndex = 0; laneIndex < lanes.size(); ++laneIndex) {
-            const std::string lanePath = elementPath(lanesPath, laneIndex);
+            const WirePath lanePath = elementPath(lanesPath, laneIndex);
             const JSONObject& lane = requireObject(&lanes[laneIndex], lanePath);
             checkInteger(find(lane, "index"), memberPath(lanePath, "index"), true);
-            const std::string pointsPath = memberPath(lanePath, "points");
+            const WirePath pointsPath = memberPath(lanePath, "points");
             const JSONArray& points = requireArray(find(lane, "points"), pointsPath);
             for (std::size_t index = 0; index < points.size(); ++index) {
-                const std::string pointPath = elementPath(pointsPath, index);
+                const WirePath pointPath = elementPath(pointsPath, index);
                 const JSONArray& point = requireArray(&points[index], pointPath);
                 if (point.size() != 2)
                     failValue(pointPath, "must contain position and value");
@@ -40,10 +40,10 @@ void checkSourceState(const JSONValue& value, const std::string& path) {
     }
 }
 
-void checkAutomationControls(const JSONValue& value, const std::string& path) {
+void checkAutomationControls(const JSONValue& value, const WirePath& path) {
     const JSONObject& controls = requireObject(&value, path);
     for (const auto& [name, control] : controls) {
-        const std::string controlPath = memberPath(path, name);
+        const WirePath controlPath = memberPath(path, name);
         if (!fromRaw<QVXSurroundAxis>(name))
             failValue(controlPath, "unknown surround axis");
         const JSONObject& object = requireObject(&control, controlPath);
@@ -56,14 +56,14 @@ void checkAutomationControls(const JSONValue& value, const std::string& path) {
     }
 }
 
-void checkLinkedStereoControls(const JSONValue& value, const std::string& path) {
+void checkLinkedStereoControls(const JSONValue& value, const WirePath& path) {
     const JSONObject& linked = requireObject(&value, path);
     const Value law = find(linked, "law");
     const std::string* lawText = law != nullptr ? law->getString() : nullptr;
     if (lawText == nullptr || *lawText != "quadraticLinkedStereo")
         failValue(memberPath(path, "law"), "unknown linked stereo coordinate law");
     checkString(find(linked, "projectionSHA256"), memberPath(path, "projectionSHA256"), true);
-    const std::string controlsPath = memberPath(path, "controls");
+    const WirePath controlsPath = memberPath(path, "controls");
     const JSONObject& controls = requireObject(find(linked, "controls"), controlsPath);
 
     const std::vector<QVXLinkedStereoControlAxis> axes = allCases<QVXLinkedStereoControlAxis>();
@@ -78,17 +78,17 @@ void checkLinkedStereoControls(const JSONValue& value, const std::string& path) 
 
     for (QVXLinkedStereoControlAxis axis : axes) {
         const std::string_view name = toRaw(axis);
-        const std::string controlPath = memberPath(controlsPath, name);
+        const WirePath controlPath = memberPath(controlsPath, name);
         const JSONObject& control = requireObject(find(controls, name), controlPath);
         checkNumber(find(control, "saved"), memberPath(controlPath, "saved"), true);
         const Value active = find(control, "active");
         if (active == nullptr)
             failMissing(memberPath(controlPath, "active"));
         checkBoolean(active, memberPath(controlPath, "active"));
-        const std::string pointsPath = memberPath(controlPath, "points");
+        const WirePath pointsPath = memberPath(controlPath, "points");
         const JSONArray& points = requireArray(find(control, "points"), pointsPath);
         for (std::size_t index = 0; index < points.size(); ++index) {
-            const std::string pointPath = elementPath(pointsPath, index);
+            const WirePath pointPath = elementPath(pointsPath, index);
             const JSONArray& point = requireArray(&points[index], pointPath);
             if (point.size() != 2)
                 failValue(pointPath, "requires sample position and precise value");
@@ -100,7 +100,7 @@ void checkLinkedStereoControls(const JSONValue& value, const std::string& path) 
 
 }  // namespace
 
-void checkSurroundPanObject(Value value, const std::string& path) {
+void checkSurroundPanObject(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONObject& pan = requireObject(value, path);

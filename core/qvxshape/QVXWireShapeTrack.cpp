@@ -20,7 +20,7 @@ std::string rawCaseList() {
     return text;
 }
 
-void checkTrackAttributes(const JSONObject& track, const std::string& path) {
+void checkTrackAttributes(const JSONObject& track, const WirePath& path) {
     if (const std::string* intent =
             checkStringValue(find(track, "colorIntent"), memberPath(path, "colorIntent"), false)) {
         if (!fromRaw<QVXTrackColorIntent>(*intent))
@@ -43,7 +43,7 @@ void checkTrackAttributes(const JSONObject& track, const std::string& path) {
     checkString(find(track, "automationModeRaw"), memberPath(path, "automationModeRaw"), false);
 }
 
-void checkTrackFlagsAndLists(const JSONObject& track, const std::string& path) {
+void checkTrackFlagsAndLists(const JSONObject& track, const WirePath& path) {
     for (std::string_view key :
          {"active", "hidden", "solo", "soloSafe", "isTickBased", "mainOutputDisconnected",
           "inputDisconnected", "isProjectMaster", "isTickBasedRaw", "fromOrderedTracks",
@@ -54,29 +54,29 @@ void checkTrackFlagsAndLists(const JSONObject& track, const std::string& path) {
         checkStringArray(find(track, key), memberPath(path, key));
 }
 
-void checkTrackRouting(const JSONObject& track, const std::string& path) {
+void checkTrackRouting(const JSONObject& track, const WirePath& path) {
     for (std::string_view key : {"ownedBusId", "outputBusId", "inputBusId"}) {
-        const std::string memberAt = memberPath(path, key);
+        const WirePath memberAt = memberPath(path, key);
         if (const auto id = checkInteger(find(track, key), memberAt, false))
             checkPositiveInteger(*id, memberAt);
     }
     if (const Value extra = find(track, "extraOutputBusIds")) {
-        const std::string listPath = memberPath(path, "extraOutputBusIds");
+        const WirePath listPath = memberPath(path, "extraOutputBusIds");
         const JSONArray& ids = requireArray(extra, listPath);
         for (std::size_t index = 0; index < ids.size(); ++index) {
             if (ids[index].isNull())
                 continue;
-            const std::string itemPath = elementPath(listPath, index);
+            const WirePath itemPath = elementPath(listPath, index);
             if (*checkInteger(&ids[index], itemPath, true) < 1)
                 failValue(itemPath, "must be a positive endpoint ID or null");
         }
     }
     if (const Value poolValue = find(track, "mainOutputPool")) {
-        const std::string poolPath = memberPath(path, "mainOutputPool");
+        const WirePath poolPath = memberPath(path, "mainOutputPool");
         const JSONObject& pool = requireObject(poolValue, poolPath);
         checkInteger(find(pool, "channels"), memberPath(poolPath, "channels"), true);
         if (const Value roles = find(pool, "roles")) {
-            const std::string rolesPath = memberPath(poolPath, "roles");
+            const WirePath rolesPath = memberPath(poolPath, "roles");
             const JSONArray& list = requireArray(roles, rolesPath);
             for (std::size_t index = 0; index < list.size(); ++index) {
                 if (!list[index].isNull())
@@ -85,22 +85,22 @@ void checkTrackRouting(const JSONObject& track, const std::string& path) {
         }
     }
     if (const Value copyValue = find(track, "mainChannelCopy")) {
-        const std::string copyPath = memberPath(path, "mainChannelCopy");
+        const WirePath copyPath = memberPath(path, "mainChannelCopy");
         const JSONObject& copy = requireObject(copyValue, copyPath);
         for (std::string_view key : {"sourceStart", "sourceWidth"})
             checkInteger(find(copy, key), memberPath(copyPath, key), true);
         if (const Value channels = find(copy, "destinationChannels")) {
-            const std::string channelsPath = memberPath(copyPath, "destinationChannels");
+            const WirePath channelsPath = memberPath(copyPath, "destinationChannels");
             const JSONArray& list = requireArray(channels, channelsPath);
             for (std::size_t index = 0; index < list.size(); ++index)
                 checkInteger(&list[index], elementPath(channelsPath, index), true);
         }
     }
     if (const Value edges = find(track, "outputEdges")) {
-        const std::string edgesPath = memberPath(path, "outputEdges");
+        const WirePath edgesPath = memberPath(path, "outputEdges");
         const JSONArray& list = requireArray(edges, edgesPath);
         for (std::size_t index = 0; index < list.size(); ++index) {
-            const std::string edgePath = elementPath(edgesPath, index);
+            const WirePath edgePath = elementPath(edgesPath, index);
             checkOutputEdge(requireObject(&list[index], edgePath), edgePath);
         }
     }
@@ -108,9 +108,9 @@ void checkTrackRouting(const JSONObject& track, const std::string& path) {
 
 }  // namespace
 
-void checkOutputEdge(const JSONObject& edge, const std::string& path) {
+void checkOutputEdge(const JSONObject& edge, const WirePath& path) {
     checkString(find(edge, "bus"), memberPath(path, "bus"), true);
-    const std::string busIdPath = memberPath(path, "busId");
+    const WirePath busIdPath = memberPath(path, "busId");
     if (const auto id = checkInteger(find(edge, "busId"), busIdPath, false))
         checkPositiveInteger(*id, busIdPath);
     for (std::string_view key : {"isMain", "muted", "preFader", "preFX", "polarityInverted"})
@@ -123,13 +123,13 @@ void checkOutputEdge(const JSONObject& edge, const std::string& path) {
     }
 }
 
-void checkTrackPanLaw(Value value, const std::string& path) {
+void checkTrackPanLaw(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONObject& law = requireObject(value, path);
-    const std::string modePath = memberPath(path, "mode");
+    const WirePath modePath = memberPath(path, "mode");
     const std::string& mode = *checkStringValue(find(law, "mode"), modePath, true);
-    const std::string depthPath = memberPath(path, "depthDB");
+    const WirePath depthPath = memberPath(path, "depthDB");
     if (mode == "inherit") {
         if (law.contains("depthDB"))
             failValue(depthPath, "must be absent when mode is inherit");
@@ -142,26 +142,25 @@ void checkTrackPanLaw(Value value, const std::string& path) {
 
 namespace {
 
-void checkRangedInteger(const JSONObject& object, std::string_view key, const std::string& path,
+void checkRangedInteger(const JSONObject& object, std::string_view key, const WirePath& path,
                         std::int64_t minimum, std::int64_t maximum) {
-    const std::string memberAt = memberPath(path, key);
+    const WirePath memberAt = memberPath(path, key);
     if (const auto value = checkInteger(find(object, key), memberAt, false))
         checkIntegerRange(*value, minimum, maximum, memberAt);
 }
 
 }  // namespace
 
-void checkTrackMixerControls(const JSONObject& track, const std::string& path,
-                             std::int64_t version) {
+void checkTrackMixerControls(const JSONObject& track, const WirePath& path, std::int64_t version) {
     checkGainPoints(find(track, "volume"), memberPath(path, "volume"), false);
     if (const Value gain = find(track, "volumeStatic"))
         checkGainOrSilence(*gain, memberPath(path, "volumeStatic"));
     checkTogglePoints(find(track, "mute"), memberPath(path, "mute"));
     if (const Value midiVolume = find(track, "midiVolume")) {
-        const std::string listPath = memberPath(path, "midiVolume");
+        const WirePath listPath = memberPath(path, "midiVolume");
         const JSONArray& points = requireArray(midiVolume, listPath);
         for (std::size_t index = 0; index < points.size(); ++index) {
-            const std::string pointPath = elementPath(listPath, index);
+            const WirePath pointPath = elementPath(listPath, index);
             const JSONArray& point = requireArray(&points[index], pointPath);
             if (point.size() != 2)
                 failValue(pointPath, "must contain exactly 2 values");
@@ -170,7 +169,7 @@ void checkTrackMixerControls(const JSONObject& track, const std::string& path,
         }
     }
     if (const Value staticVolume = find(track, "midiVolumeStatic")) {
-        const std::string staticPath = memberPath(path, "midiVolumeStatic");
+        const WirePath staticPath = memberPath(path, "midiVolumeStatic");
         const JSONObject& object = requireObject(staticVolume, staticPath);
         checkMIDIVolumeValue(find(object, "value"), memberPath(staticPath, "value"));
         checkNumber(find(object, "steinbergAnchor"), memberPath(staticPath, "steinbergAnchor"),
@@ -189,29 +188,29 @@ void checkTrackMixerControls(const JSONObject& track, const std::string& path,
     checkRangedInteger(track, "midiLinkChannel", path, -1, 16);
 }
 
-void checkTrackClipCollections(const JSONObject& track, const std::string& path) {
+void checkTrackClipCollections(const JSONObject& track, const WirePath& path) {
     checkClipList(find(track, "clips"), memberPath(path, "clips"));
     checkMIDIClipList(find(track, "midiClips"), memberPath(path, "midiClips"));
-    const std::string indexPath = memberPath(path, "activePlaylistIndex");
+    const WirePath indexPath = memberPath(path, "activePlaylistIndex");
     if (const auto index = checkInteger(find(track, "activePlaylistIndex"), indexPath, false)) {
         if (*index < 0)
             failValue(indexPath, "must not be negative");
     }
     if (const Value playlists = find(track, "playlists")) {
-        const std::string listPath = memberPath(path, "playlists");
+        const WirePath listPath = memberPath(path, "playlists");
         const JSONArray& list = requireArray(playlists, listPath);
         for (std::size_t index = 0; index < list.size(); ++index) {
-            const std::string playlistPath = elementPath(listPath, index);
+            const WirePath playlistPath = elementPath(listPath, index);
             const JSONObject& playlist = requireObject(&list[index], playlistPath);
             checkString(find(playlist, "name"), memberPath(playlistPath, "name"), true);
             checkClipList(find(playlist, "clips"), memberPath(playlistPath, "clips"));
         }
     }
     if (const Value playlists = find(track, "midiPlaylists")) {
-        const std::string listPath = memberPath(path, "midiPlaylists");
+        const WirePath listPath = memberPath(path, "midiPlaylists");
         const JSONArray& list = requireArray(playlists, listPath);
         for (std::size_t index = 0; index < list.size(); ++index) {
-            const std::string playlistPath = elementPath(listPath, index);
+            const WirePath playlistPath = elementPath(listPath, index);
             const JSONObject& playlist = requireObject(&list[index], playlistPath);
             checkString(find(playlist, "name"), memberPath(playlistPath, "name"), false);
             checkMIDIClipList(find(playlist, "clips"), memberPath(playlistPath, "clips"));
@@ -219,16 +218,16 @@ void checkTrackClipCollections(const JSONObject& track, const std::string& path)
     }
 }
 
-void checkTrackAlternatives(Value value, const std::string& path, const std::string* ownerTrackID,
+void checkTrackAlternatives(Value value, const WirePath& path, const std::string* ownerTrackID,
                             const TrackIdentitySet* trackIDs) {
     if (value == nullptr)
         return;
     const JSONObject& alternatives = requireObject(value, path);
     if (const Value identities = find(alternatives, "identities")) {
-        const std::string listPath = memberPath(path, "identities");
+        const WirePath listPath = memberPath(path, "identities");
         const JSONArray& list = requireArray(identities, listPath);
         for (std::size_t index = 0; index < list.size(); ++index) {
-            const std::string identityPath = elementPath(listPath, index);
+            const WirePath identityPath = elementPath(listPath, index);
             const JSONObject& identity = requireObject(&list[index], identityPath);
             checkString(find(identity, "activationGroup"),
                         memberPath(identityPath, "activationGroup"), false);
@@ -238,15 +237,15 @@ void checkTrackAlternatives(Value value, const std::string& path, const std::str
         const Value payloads = find(alternatives, kind);
         if (payloads == nullptr)
             continue;
-        const std::string listPath = memberPath(path, kind);
+        const WirePath listPath = memberPath(path, kind);
         const JSONArray& list = requireArray(payloads, listPath);
         for (std::size_t index = 0; index < list.size(); ++index) {
-            const std::string payloadPath = elementPath(listPath, index);
+            const WirePath payloadPath = elementPath(listPath, index);
             const JSONObject& payload = requireObject(&list[index], payloadPath);
             checkTimebaseMode(find(payload, "timebaseMode"),
                               memberPath(payloadPath, "timebaseMode"), true);
             const Value clips = find(payload, "clips");
-            const std::string clipsPath = memberPath(payloadPath, "clips");
+            const WirePath clipsPath = memberPath(payloadPath, "clips");
             if (kind == "audio") {
                 // Audio payload clips get the same clip checks as a track's own clips, so
                 // that no audio clip reaches the decoder unchecked.
@@ -264,7 +263,7 @@ void checkTrackAlternatives(Value value, const std::string& path, const std::str
     }
 }
 
-void checkTrackObject(const JSONObject& track, const std::string& path, std::int64_t version,
+void checkTrackObject(const JSONObject& track, const WirePath& path, std::int64_t version,
                       const TrackIdentitySet* trackIDs) {
     checkStretchAlgorithm(find(track, "stretchAlgorithm"), memberPath(path, "stretchAlgorithm"));
     checkColor(find(track, "color"), memberPath(path, "color"));
@@ -284,15 +283,15 @@ void checkTrackObject(const JSONObject& track, const std::string& path, std::int
     checkUnresolvedInsertOwner(track, path);
     checkTrackClipCollections(track, path);
     if (const Value sends = find(track, "sends")) {
-        const std::string listPath = memberPath(path, "sends");
+        const WirePath listPath = memberPath(path, "sends");
         const JSONArray& list = requireArray(sends, listPath);
         for (std::size_t index = 0; index < list.size(); ++index) {
-            const std::string sendPath = elementPath(listPath, index);
+            const WirePath sendPath = elementPath(listPath, index);
             checkSendObject(requireObject(&list[index], sendPath), sendPath, version);
         }
     }
     if (const Value panners = find(track, "surroundPan")) {
-        const std::string listPath = memberPath(path, "surroundPan");
+        const WirePath listPath = memberPath(path, "surroundPan");
         const JSONArray& list = requireArray(panners, listPath);
         for (std::size_t index = 0; index < list.size(); ++index)
             checkSurroundPanObject(&list[index], elementPath(listPath, index));
@@ -304,10 +303,10 @@ void checkTrackList(const JSONObject& session, std::int64_t version,
     const Value tracks = find(session, "tracks");
     if (tracks == nullptr)
         return;
-    const std::string listPath = "$.session.tracks";
+    const WirePath listPath = "$.session.tracks";
     const JSONArray& list = requireArray(tracks, listPath);
     for (std::size_t index = 0; index < list.size(); ++index) {
-        const std::string path = elementPath(listPath, index);
+        const WirePath path = elementPath(listPath, index);
         checkTrackObject(requireObject(&list[index], path), path, version, trackIDs);
     }
 }

@@ -10,26 +10,26 @@ std::string rangeText(std::int64_t minimum, std::int64_t maximum) {
     return "must be in " + std::to_string(minimum) + "..." + std::to_string(maximum);
 }
 
-void failMissing(const std::string& path) {
-    throw QVXError::missingField(path);
+void failMissing(const WirePath& path) {
+    throw QVXError::missingField(path.text());
 }
 
-void failType(const std::string& path, std::string_view expected) {
-    throw QVXError::typeMismatch(path, std::string(expected));
+void failType(const WirePath& path, std::string_view expected) {
+    throw QVXError::typeMismatch(path.text(), std::string(expected));
 }
 
-void failValue(const std::string& path, std::string_view reason) {
-    throw QVXError::invalidValue(path, std::string(reason));
+void failValue(const WirePath& path, std::string_view reason) {
+    throw QVXError::invalidValue(path.text(), std::string(reason));
 }
 
-const JSONObject& requireObject(Value value, const std::string& path) {
+const JSONObject& requireObject(Value value, const WirePath& path) {
     const JSONObject* object = value != nullptr ? value->getObject() : nullptr;
     if (object == nullptr)
         failType(path, "object");
     return *object;
 }
 
-const JSONArray& requireArray(Value value, const std::string& path) {
+const JSONArray& requireArray(Value value, const WirePath& path) {
     const JSONArray* array = value != nullptr ? value->getArray() : nullptr;
     if (array == nullptr)
         failType(path, "array");
@@ -47,7 +47,7 @@ const JSONArray* arrayOfObjects(Value value) {
     return array;
 }
 
-std::optional<double> checkNumber(Value value, const std::string& path, bool required) {
+std::optional<double> checkNumber(Value value, const WirePath& path, bool required) {
     if (value == nullptr) {
         if (required)
             failMissing(path);
@@ -63,12 +63,12 @@ std::optional<double> checkNumber(Value value, const std::string& path, bool req
     return result;
 }
 
-void checkBoolean(Value value, const std::string& path) {
+void checkBoolean(Value value, const WirePath& path) {
     if (value != nullptr && !value->isBool())
         failType(path, "boolean");
 }
 
-std::optional<bool> checkBooleanValue(Value value, const std::string& path) {
+std::optional<bool> checkBooleanValue(Value value, const WirePath& path) {
     if (value == nullptr)
         return std::nullopt;
     const bool* flag = value->getBool();
@@ -82,15 +82,15 @@ namespace {
 // A number written with digits only (and a sign) that the reader had to hold as a double
 // because it does not fit 64 bits.
 bool isOversizedIntegerText(const JSONNumber& number) {
-    const std::string& text = number.text();
+    const std::string_view text = number.text();
     if (text.empty())
         return false;
-    return text.find_first_of(".eE") == std::string::npos;
+    return text.find_first_of(".eE") == std::string_view::npos;
 }
 
 }  // namespace
 
-std::optional<std::int64_t> checkInteger(Value value, const std::string& path, bool required) {
+std::optional<std::int64_t> checkInteger(Value value, const WirePath& path, bool required) {
     if (value == nullptr) {
         if (required)
             failMissing(path);
@@ -112,11 +112,11 @@ std::optional<std::int64_t> checkInteger(Value value, const std::string& path, b
     failType(path, "integer");
 }
 
-void checkString(Value value, const std::string& path, bool required) {
+void checkString(Value value, const WirePath& path, bool required) {
     checkStringValue(value, path, required);
 }
 
-const std::string* checkStringValue(Value value, const std::string& path, bool required) {
+const std::string* checkStringValue(Value value, const WirePath& path, bool required) {
     if (value == nullptr) {
         if (required)
             failMissing(path);
@@ -128,29 +128,29 @@ const std::string* checkStringValue(Value value, const std::string& path, bool r
     return text;
 }
 
-void checkPositiveInteger(std::int64_t value, const std::string& path) {
+void checkPositiveInteger(std::int64_t value, const WirePath& path) {
     if (value <= 0)
         failValue(path, "must be greater than zero");
 }
 
-void checkPositiveNumber(double value, const std::string& path) {
+void checkPositiveNumber(double value, const WirePath& path) {
     if (!(value > 0.0))
         failValue(path, "must be greater than zero");
 }
 
 void checkIntegerRange(std::int64_t value, std::int64_t minimum, std::int64_t maximum,
-                       const std::string& path) {
+                       const WirePath& path) {
     if (value < minimum || value > maximum)
         failValue(path, rangeText(minimum, maximum));
 }
 
-void checkMIDIVolumeValue(Value value, const std::string& path) {
+void checkMIDIVolumeValue(Value value, const WirePath& path) {
     const double volume = *checkNumber(value, path, true);
     if (volume < -1.0 || volume > 127.0)
         failValue(path, "must be in -1...127");
 }
 
-int checkSourceFormat(Value value, const std::string& path) {
+int checkSourceFormat(Value value, const WirePath& path) {
     const std::string& text = *checkStringValue(value, path, true);
     if (text == "ptx")
         return 0;
@@ -161,7 +161,7 @@ int checkSourceFormat(Value value, const std::string& path) {
     failValue(path, "must be ptx, rpp or steinberg");
 }
 
-void checkTimebaseMode(Value value, const std::string& path, bool inheritAllowed) {
+void checkTimebaseMode(Value value, const WirePath& path, bool inheritAllowed) {
     if (value == nullptr)
         return;
     const std::string* text = value->getString();
@@ -174,14 +174,14 @@ void checkTimebaseMode(Value value, const std::string& path, bool inheritAllowed
         failValue(path, "inherit is not valid at session scope");
 }
 
-void checkColor(Value value, const std::string& path) {
+void checkColor(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONArray& components = requireArray(value, path);
     if (components.size() != 3)
         failValue(path, "must contain exactly 3 components");
     for (std::size_t index = 0; index < 3; ++index) {
-        const std::string componentPath = elementPath(path, index);
+        const WirePath componentPath = elementPath(path, index);
         const std::int64_t component = *checkInteger(&components[index], componentPath, true);
         if (component < 0 || component > 255)
             failValue(componentPath, "must be in 0...255");
@@ -194,7 +194,7 @@ bool isBase64(std::string_view text) {
 
 // ---- Points
 
-void checkGainOrSilence(const JSONValue& value, const std::string& path) {
+void checkGainOrSilence(const JSONValue& value, const WirePath& path) {
     if (const std::string* text = value.getString()) {
         if (*text != "-inf")
             failValue(path, "only the -inf silence sentinel is allowed as a string");
@@ -207,13 +207,13 @@ namespace {
 
 enum class PointShape { gain, integer, toggle };
 
-void checkPoints(Value value, const std::string& path, PointShape shape, bool fractional,
+void checkPoints(Value value, const WirePath& path, PointShape shape, bool fractional,
                  std::int64_t minimum, std::int64_t maximum) {
     if (value == nullptr)
         return;
     const JSONArray& points = requireArray(value, path);
     for (std::size_t index = 0; index < points.size(); ++index) {
-        const std::string pointPath = elementPath(path, index);
+        const WirePath pointPath = elementPath(path, index);
         const JSONArray& point = requireArray(&points[index], pointPath);
         const std::size_t count = point.size();
         switch (shape) {
@@ -230,13 +230,13 @@ void checkPoints(Value value, const std::string& path, PointShape shape, bool fr
                     failValue(pointPath, "must contain exactly 2 integers");
                 break;
         }
-        const std::string positionPath = elementPath(pointPath, 0);
+        const WirePath positionPath = elementPath(pointPath, 0);
         if (shape == PointShape::gain && fractional)
             checkNumber(&point[0], positionPath, true);
         else
             checkInteger(&point[0], positionPath, true);
 
-        const std::string valuePath = elementPath(pointPath, 1);
+        const WirePath valuePath = elementPath(pointPath, 1);
         switch (shape) {
             case PointShape::gain:
                 checkGainOrSilence(point[1], valuePath);
@@ -259,23 +259,23 @@ void checkPoints(Value value, const std::string& path, PointShape shape, bool fr
 
 }  // namespace
 
-void checkGainPoints(Value value, const std::string& path, bool fractionalPositions) {
+void checkGainPoints(Value value, const WirePath& path, bool fractionalPositions) {
     checkPoints(value, path, PointShape::gain, fractionalPositions, 0, 0);
 }
 
-void checkIntegerPoints(Value value, const std::string& path, std::int64_t minimum,
+void checkIntegerPoints(Value value, const WirePath& path, std::int64_t minimum,
                         std::int64_t maximum) {
     checkPoints(value, path, PointShape::integer, false, minimum, maximum);
 }
 
-void checkTogglePoints(Value value, const std::string& path) {
+void checkTogglePoints(Value value, const WirePath& path) {
     checkPoints(value, path, PointShape::toggle, false, 0, 1);
 }
 
 // ---- Collections
 
-void checkIntegerArray(Value value, const std::string& path,
-                       const std::optional<IntegerRange>& range, bool required) {
+void checkIntegerArray(Value value, const WirePath& path, const std::optional<IntegerRange>& range,
+                       bool required) {
     if (value == nullptr) {
         if (required)
             failMissing(path);
@@ -283,14 +283,14 @@ void checkIntegerArray(Value value, const std::string& path,
     }
     const JSONArray& elements = requireArray(value, path);
     for (std::size_t index = 0; index < elements.size(); ++index) {
-        const std::string itemPath = elementPath(path, index);
+        const WirePath itemPath = elementPath(path, index);
         const std::int64_t item = *checkInteger(&elements[index], itemPath, true);
         if (range)
             checkIntegerRange(item, range->first, range->second, itemPath);
     }
 }
 
-void checkStringArray(Value value, const std::string& path) {
+void checkStringArray(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONArray& elements = requireArray(value, path);
@@ -300,7 +300,7 @@ void checkStringArray(Value value, const std::string& path) {
     }
 }
 
-void checkStringMap(Value value, const std::string& path) {
+void checkStringMap(Value value, const WirePath& path) {
     if (value == nullptr)
         return;
     const JSONObject& map = requireObject(value, path);

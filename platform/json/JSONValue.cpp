@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -141,7 +142,7 @@ std::optional<JSONNumber> JSONNumber::fromText(std::string_view text) {
     if (integral && dropped == 0 && mantissaDigits <= 18) {
         const auto magnitude = static_cast<std::int64_t>(mantissa);
         number = JSONNumber(negative ? -magnitude : magnitude);
-        number.text_.assign(text);
+        number.setText(text);
         return number;
     }
     // Exact in a double on both sides, so one correctly rounded operation gives the
@@ -155,7 +156,7 @@ std::optional<JSONNumber> JSONNumber::fromText(std::string_view text) {
         double value = static_cast<double>(mantissa);
         value = scale < 0 ? value / powersOfTen[-scale] : value * powersOfTen[scale];
         number = JSONNumber(negative ? -value : value);
-        number.text_.assign(text);
+        number.setText(text);
         return number;
     }
 
@@ -166,7 +167,7 @@ std::optional<JSONNumber> JSONNumber::fromText(std::string_view text) {
         auto [ptr, ec] = std::from_chars(first, last, signedValue);
         if (ec == std::errc() && ptr == last) {
             number = JSONNumber(signedValue);
-            number.text_.assign(text);
+            number.setText(text);
             return number;
         }
         if (text.front() != '-') {
@@ -174,7 +175,7 @@ std::optional<JSONNumber> JSONNumber::fromText(std::string_view text) {
             auto [uptr, uec] = std::from_chars(first, last, unsignedValue);
             if (uec == std::errc() && uptr == last) {
                 number = JSONNumber(unsignedValue);
-                number.text_.assign(text);
+                number.setText(text);
                 return number;
             }
         }
@@ -187,25 +188,75 @@ std::optional<JSONNumber> JSONNumber::fromText(std::string_view text) {
         return std::nullopt;
     }
     number = JSONNumber(value);
-    number.text_.assign(text);
+    number.setText(text);
     return number;
+}
+
+namespace {
+
+// A text on the heap: its storage and length, kept in the inline bytes of the number.
+struct HeapText {
+    char* data;
+    std::size_t size;
+};
+
+HeapText loadHeapText(const char* bytes) {
+    HeapText heap{};
+    std::memcpy(&heap, bytes, sizeof heap);
+    return heap;
+}
+
+}  // namespace
+
+std::string_view JSONNumber::text() const {
+    if (textLength_ == heapText) {
+        const HeapText heap = loadHeapText(text_);
+        return std::string_view(heap.data, heap.size);
+    }
+    return std::string_view(text_, textLength_);
+}
+
+void JSONNumber::setText(std::string_view text) {
+    static_assert(sizeof(HeapText) <= inlineCapacity);
+    releaseText();
+    if (text.size() <= inlineCapacity) {
+        if (!text.empty())
+            std::memcpy(text_, text.data(), text.size());
+        textLength_ = static_cast<std::uint8_t>(text.size());
+        return;
+    }
+    auto storage = std::make_unique<char[]>(text.size());
+    std::memcpy(storage.get(), text.data(), text.size());
+    const HeapText heap{storage.release(), text.size()};
+    std::memcpy(text_, &heap, sizeof heap);
+    textLength_ = heapText;
+}
+
+void JSONNumber::freeHeapText() {
+    std::unique_ptr<char[]>(loadHeapText(text_).data).reset();
+}
+
+void JSONNumber::copyHeapText(const JSONNumber& other) {
+    textLength_ = 0;
+    setText(other.text());
 }
 
 std::optional<std::int64_t> JSONNumber::asInt64() const {
     switch (kind_) {
         case Kind::signedInteger:
-            return signed_;
+            return value_.signed_;
         case Kind::unsignedInteger:
-            if (unsigned_ > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            if (value_.unsigned_ >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
                 return std::nullopt;
             }
-            return static_cast<std::int64_t>(unsigned_);
+            return static_cast<std::int64_t>(value_.unsigned_);
         case Kind::floating:
-            if (!std::isfinite(double_) || std::trunc(double_) != double_)
+            if (!std::isfinite(value_.double_) || std::trunc(value_.double_) != value_.double_)
                 return std::nullopt;
-            if (double_ < -twoTo63 || double_ >= twoTo63)
+            if (value_.double_ < -twoTo63 || value_.double_ >= twoTo63)
                 return std::nullopt;
-            return static_cast<std::int64_t>(double_);
+            return static_cast<std::int64_t>(value_.double_);
     }
     return std::nullopt;
 }
@@ -213,17 +264,17 @@ std::optional<std::int64_t> JSONNumber::asInt64() const {
 std::optional<std::uint64_t> JSONNumber::asUInt64() const {
     switch (kind_) {
         case Kind::signedInteger:
-            if (signed_ < 0)
+            if (value_.signed_ < 0)
                 return std::nullopt;
-            return static_cast<std::uint64_t>(signed_);
+            return static_cast<std::uint64_t>(value_.signed_);
         case Kind::unsignedInteger:
-            return unsigned_;
+            return value_.unsigned_;
         case Kind::floating:
-            if (!std::isfinite(double_) || std::trunc(double_) != double_)
+            if (!std::isfinite(value_.double_) || std::trunc(value_.double_) != value_.double_)
                 return std::nullopt;
-            if (double_ < 0.0 || double_ >= twoTo64)
+            if (value_.double_ < 0.0 || value_.double_ >= twoTo64)
                 return std::nullopt;
-            return static_cast<std::uint64_t>(double_);
+            return static_cast<std::uint64_t>(value_.double_);
     }
     return std::nullopt;
 }
@@ -231,28 +282,28 @@ std::optional<std::uint64_t> JSONNumber::asUInt64() const {
 double JSONNumber::asDouble() const {
     switch (kind_) {
         case Kind::signedInteger:
-            return static_cast<double>(signed_);
+            return static_cast<double>(value_.signed_);
         case Kind::unsignedInteger:
-            return static_cast<double>(unsigned_);
+            return static_cast<double>(value_.unsigned_);
         case Kind::floating:
-            return double_;
+            return value_.double_;
     }
-    return double_;
+    return value_.double_;
 }
 
 bool JSONNumber::operator==(const JSONNumber& other) const {
     if (kind_ == Kind::floating && other.kind_ == Kind::floating)
-        return double_ == other.double_;
+        return value_.double_ == other.value_.double_;
     // An integer on either side: compare exactly in the integer domain, so that a double
     // only equals an integer it represents without rounding.
     const JSONNumber& a = kind_ == Kind::floating ? other : *this;
     const JSONNumber& b = kind_ == Kind::floating ? *this : other;
     if (a.kind_ == Kind::signedInteger) {
         const auto value = b.asInt64();
-        return value && *value == a.signed_;
+        return value && *value == a.value_.signed_;
     }
     const auto value = b.asUInt64();
-    return value && *value == a.unsigned_;
+    return value && *value == a.value_.unsigned_;
 }
 
 JSONObject::JSONObject(std::initializer_list<Member> members) {

@@ -6,6 +6,7 @@
 // its decimal text, so readers that need the exact decimal can have it.
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -28,9 +29,44 @@ class JSONNumber {
     enum class Kind : std::uint8_t { signedInteger, unsignedInteger, floating };
 
     JSONNumber() = default;
-    explicit JSONNumber(std::int64_t value) : kind_(Kind::signedInteger), signed_(value) {}
-    explicit JSONNumber(std::uint64_t value) : kind_(Kind::unsignedInteger), unsigned_(value) {}
-    explicit JSONNumber(double value) : kind_(Kind::floating), double_(value) {}
+    explicit JSONNumber(std::int64_t value) : kind_(Kind::signedInteger) { value_.signed_ = value; }
+    explicit JSONNumber(std::uint64_t value) : kind_(Kind::unsignedInteger) {
+        value_.unsigned_ = value;
+    }
+    explicit JSONNumber(double value) : kind_(Kind::floating) { value_.double_ = value; }
+    // Tree nodes are copied and moved a great deal, so the common case (no text on the heap)
+    // stays inline.
+    JSONNumber(const JSONNumber& other)
+        : value_(other.value_), kind_(other.kind_), textLength_(other.textLength_) {
+        if (textLength_ == heapText)
+            copyHeapText(other);
+        else
+            std::memcpy(text_, other.text_, inlineCapacity);
+    }
+    JSONNumber(JSONNumber&& other) noexcept
+        : value_(other.value_), kind_(other.kind_), textLength_(other.textLength_) {
+        std::memcpy(text_, other.text_, inlineCapacity);
+        other.textLength_ = 0;
+    }
+    JSONNumber& operator=(const JSONNumber& other) {
+        if (this != &other) {
+            JSONNumber copy(other);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    JSONNumber& operator=(JSONNumber&& other) noexcept {
+        if (this != &other) {
+            releaseText();
+            value_ = other.value_;
+            kind_ = other.kind_;
+            textLength_ = other.textLength_;
+            std::memcpy(text_, other.text_, inlineCapacity);
+            other.textLength_ = 0;
+        }
+        return *this;
+    }
+    ~JSONNumber() { releaseText(); }
 
     // A number read from a document: `text` is its decimal text as written there.
     // Integers that fit int64 are signed, others that fit uint64 unsigned, the rest double.
@@ -41,8 +77,9 @@ class JSONNumber {
     bool isInteger() const { return kind_ != Kind::floating; }
     bool isFloating() const { return kind_ == Kind::floating; }
 
-    // The decimal text read from a document; empty for numbers made in memory.
-    const std::string& text() const { return text_; }
+    // The decimal text read from a document; empty for numbers made in memory. Valid while
+    // the number lives unchanged.
+    std::string_view text() const;
 
     // The value as a signed 64-bit integer when it is one exactly: an integer kind within
     // range, or a double with an integral value within range. Otherwise none.
@@ -58,15 +95,33 @@ class JSONNumber {
     bool operator==(const JSONNumber& other) const;
 
   private:
-    Kind kind_ = Kind::signedInteger;
+    // Texts up to this length are held in the number itself; a document's numbers almost
+    // always are, so reading one allocates nothing.
+    static constexpr std::size_t inlineCapacity = 22;
+    // `textLength_` of a text held on the heap, whose pointer and length then sit in `text_`.
+    static constexpr std::uint8_t heapText = 0xFF;
+
+    void setText(std::string_view text);
+    void releaseText() {
+        if (textLength_ == heapText)
+            freeHeapText();
+        textLength_ = 0;
+    }
+    void freeHeapText();
+    // Gives this number (whose text is not set yet) its own copy of the heap text of `other`.
+    void copyHeapText(const JSONNumber& other);
+
     // Only the member named by `kind_` is meaningful; sharing the storage keeps tree nodes
     // small, which matters for large documents.
-    union {
+    union Value {
         std::int64_t signed_ = 0;
         std::uint64_t unsigned_;
         double double_;
     };
-    std::string text_;
+    Value value_;
+    Kind kind_ = Kind::signedInteger;
+    std::uint8_t textLength_ = 0;
+    char text_[inlineCapacity] = {};
 };
 
 using JSONArray = std::vector<JSONValue>;

@@ -115,6 +115,32 @@ TEST(JSONNumber, NumbersMadeInMemoryHaveNoText) {
     EXPECT_EQ(JSONNumber(2.5).text(), "");
 }
 
+// Short texts sit in the number itself, long ones on the heap; both must survive copies,
+// moves and assignments between the two kinds unchanged, and leave a moved-from number empty.
+TEST(JSONNumber, TextSurvivesCopyAndMoveWhateverItsLength) {
+    for (const char* text : {"7", "-1.2345678901234567e-30", "-1.23456789012345678e-300",
+                             "123456789012345678901234567890e-40"}) {
+        SCOPED_TRACE(text);
+        JSONNumber original = *JSONNumber::fromText(text);
+        JSONNumber copy = original;
+        EXPECT_EQ(copy.text(), text);
+        EXPECT_EQ(original.text(), text);
+        JSONNumber moved = std::move(copy);
+        EXPECT_EQ(moved.text(), text);
+        EXPECT_EQ(copy.text(), "");  // NOLINT(bugprone-use-after-move): a moved-from number
+        JSONNumber shortTarget = *JSONNumber::fromText("1");
+        shortTarget = original;
+        EXPECT_EQ(shortTarget.text(), text);
+        JSONNumber longTarget = *JSONNumber::fromText("1.000000000000000000000000001");
+        longTarget = std::move(shortTarget);
+        EXPECT_EQ(longTarget.text(), text);
+        EXPECT_EQ(longTarget.asDouble(), original.asDouble());
+        longTarget = JSONNumber(2.5);
+        EXPECT_EQ(longTarget.text(), "");
+        EXPECT_EQ(longTarget.asDouble(), 2.5);
+    }
+}
+
 TEST(JSONNumber, DoubleToIntegerIsExactAtTheBoundaries) {
     struct Case {
         const char* name;
