@@ -228,8 +228,8 @@ QVXNestedClip clipFields() {
     c.sourceRowOrdinal = 1;
     c.sourceRowCoversNext = true;
     c.sourceRowLink = 1;
-    c.playbackSpan.emplace();
-    c.playbackFades.emplace();
+    c.playbackSpan = QVXNestedClip::PlaybackSpan{};
+    c.playbackFades = QVXNestedClip::PlaybackFades{};
     c.playbackMediaStart = 0;
     c.playbackMediaEnd = 1;
     c.loop = true;
