@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  rapidjson-dev libicu-dev libssl-dev zlib1g-dev libzstd-dev
+  rapidjson-dev libicu-dev libssl-dev zlib1g-dev libzstd-dev libexpat1-dev
   sox ffmpeg wavpack
 )
 
