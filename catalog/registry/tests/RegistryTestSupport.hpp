@@ -22,8 +22,13 @@ std::string outcome(F&& action) {
     return "ok";
 }
 
+// Read under limits wide enough for the largest tables the tests build.
 inline CatalogJSON json(const std::string& text) {
-    return PluginCatalogStrictJSON::parse(text);
+    PluginCatalogJSONLimits limits;
+    limits.totalBytes = 25'165'824;
+    limits.arrayItems = 100'000;
+    limits.objectFields = 256;
+    return PluginCatalogStrictJSON::parse(text, limits);
 }
 
 }  // namespace mavrelund::registrytest
