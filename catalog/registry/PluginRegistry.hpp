@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -456,6 +457,8 @@ struct PluginRegistry {
     // Exactly 64 lower-case hex digits.
     static bool isSHA256Hex(std::string_view text);
     static bool allValuesAreStrings(const JSONObject& object);
+    // The row validators' name for the same check.
+    static bool allTextValues(const JSONObject& object) { return allValuesAreStrings(object); }
     // A CatalogJSON integer, or an unsigned that fits a signed 64-bit integer.
     static std::optional<std::int64_t> integerValue(const CatalogJSON& value);
     static bool isUserRowID(std::string_view text);
@@ -469,6 +472,22 @@ struct PluginRegistry {
     static std::vector<double> normalizedSteps(const std::vector<std::int64_t>& values,
                                                std::int64_t count);
     static bool isOnStepGrid(const std::vector<double>& values, std::int64_t count);
+    // --- Value-domain predicates of the row validators ------------------------------------
+    // Each is true for an empty input except `hasProvenMainBusReadback`. List elements and
+    // member values count when of the `integer` or `unsigned` kind within the range.
+
+    static bool hasProvenMainBusReadback(const std::vector<Evidence>& evidence);
+    static bool allNonZeroUInt32s(const JSONArray& values);
+    static bool allCounts(const JSONArray& values);
+    static bool allUInt32s(const JSONArray& values);
+    static bool allPositiveNumbers(const JSONObject& members);
+    static bool allStepCounts(const JSONObject& members);
+    static bool allBelowOneFloat32Bits(const JSONObject& members);
+    static bool allMembersOf(const std::vector<std::string>& texts,
+                             const std::set<std::string>& allowed);
+    // The `integer`-kind elements within 0 to 4294967295; `unsigned`-tagged ones are skipped.
+    static std::vector<std::uint32_t> integerUInt32s(const JSONArray& values);
+
     static std::vector<std::string> sourceIDs(
         const std::vector<NativeAPIStateBridge::ParameterMapping>& mappings);
 };
