@@ -21,6 +21,14 @@ namespace {
 constexpr std::int64_t framesPerBlock = 2097152;
 constexpr std::int64_t selectionBlockBytes = 33554432;
 constexpr std::size_t outputBufferBytes = 4194304;
+// A header may declare samples of up to 8,191 bytes: blocks of such samples are cut so that no
+// buffer passes 64 MiB (ordinary widths of up to 32 bytes a frame keep the full block).
+constexpr std::int64_t bufferBytesLimit = 67108864;
+
+std::int64_t cappedFrames(std::int64_t frames, std::int64_t widestFrameBytes) {
+    return std::min(frames, std::max<std::int64_t>(
+                                1, bufferBytesLimit / std::max<std::int64_t>(widestFrameBytes, 1)));
+}
 constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
 
 // The sub-format identifier after its first two bytes (the format tag).
@@ -300,7 +308,10 @@ void mergeBody(const MergeRequest& request, const std::filesystem::path& partial
         if (n < framesPerBlock)
             blockFrames = std::max<std::int64_t>(1, n);
     }
-    blockFrames = std::min(blockFrames, std::max<std::int64_t>(frames, 1));
+    std::int64_t widest = *blockAlign;
+    for (const MergeSource& source : sources)
+        widest = std::max(widest, source.frameBytes);
+    blockFrames = cappedFrames(std::min(blockFrames, std::max<std::int64_t>(frames, 1)), widest);
     for (MergeSource& source : sources)
         source.buffer.resize(static_cast<std::size_t>(blockFrames * source.frameBytes));
     Bytes out(static_cast<std::size_t>(blockFrames * *blockAlign));
@@ -391,7 +402,8 @@ void extractBody(const std::filesystem::path& source, const std::vector<std::int
     writeAll(makeHeader(header), output.stream.get(), partial);
 
     const std::int64_t blockFrames =
-        std::min(framesPerBlock, std::max<std::int64_t>(info.numSamples, 1));
+        cappedFrames(std::min(framesPerBlock, std::max<std::int64_t>(info.numSamples, 1)),
+                     std::max(sourceFrameBytes, *outFrameBytes));
     Bytes in(static_cast<std::size_t>(blockFrames * sourceFrameBytes));
     Bytes out(static_cast<std::size_t>(blockFrames * *outFrameBytes));
     for (std::int64_t remaining = info.numSamples; remaining > 0;) {
