@@ -302,15 +302,15 @@ AudioFileInfo readInfo(const std::string& filename, AudioFileHandle& handle) {
     } else {
         timeReference = bwfTimeReference(*buffer);
         if (!identity.hash1 || !timeReference) {
+            // Also when the header buffer holds the whole file: its walk stops at the data
+            // chunk, and the chunks behind it are found only by the tail search.
             const std::uint64_t fileSize = handle.seekToEnd().value_or(0);
-            if (buffer->size() < fileSize) {
-                if (const auto image = tailMetadataImage(handle, fileSize)) {
-                    if (IdentityFields tail = identityFields(*image); tail.hash1) {
-                        identity = std::move(tail);
-                    }
-                    if (!timeReference)
-                        timeReference = bwfTimeReference(*image);
+            if (const auto image = tailMetadataImage(handle, fileSize)) {
+                if (IdentityFields tail = identityFields(*image); tail.hash1) {
+                    identity = std::move(tail);
                 }
+                if (!timeReference)
+                    timeReference = bwfTimeReference(*image);
             }
         }
         facts = family == Family::wave ? parseWave(*buffer) : parseRF64(*buffer);

@@ -68,7 +68,7 @@ IdentityFields identityFields(std::span<const std::uint8_t> header);
 // before the first chunk that does not fit in the image. Never fails.
 std::optional<std::uint64_t> bwfTimeReference(std::span<const std::uint8_t> header);
 // A small WAVE header image holding the "bext" and "umid" chunks found in the last 4 MiB
-// of a file of at least 4 MiB + 17 bytes, or none. Moves the handle; never fails.
+// of a file (the whole of a smaller one), or none. Moves the handle; never fails.
 std::optional<Bytes> tailMetadataImage(AudioFileHandle& handle, std::uint64_t fileSize);
 
 // A whole UMID with a known label at the start of `bytes`.

@@ -30,8 +30,8 @@ constexpr std::uint64_t kBextTimeReferenceEnd = 346;
 constexpr std::uint64_t kBextUMID = 348;
 constexpr std::uint64_t kBextUMIDEnd = 412;
 
-// The tail image: files of at least this size have their last kTailLength bytes searched.
-constexpr std::uint64_t kTailMinimumFileSize = 4'194'321;
+// The tail image: the last kTailLength bytes of a file (all of a smaller one) are searched, so a
+// recorder's identity behind the audio data is found whatever the file's length.
 constexpr std::uint64_t kTailLength = 4'194'304;
 
 struct TailChunk {
@@ -181,11 +181,10 @@ std::optional<std::uint64_t> bwfTimeReference(std::span<const std::uint8_t> head
 }
 
 std::optional<Bytes> tailMetadataImage(AudioFileHandle& handle, std::uint64_t fileSize) {
-    if (fileSize < kTailMinimumFileSize)
+    const std::uint64_t length = std::min(fileSize, kTailLength);
+    if (!handle.seek(fileSize - length))
         return std::nullopt;
-    if (!handle.seek(fileSize - kTailLength))
-        return std::nullopt;
-    const std::optional<Bytes> tail = handle.read(kTailLength);
+    const std::optional<Bytes> tail = handle.read(static_cast<std::size_t>(length));
     if (!tail || tail->size() <= 16)
         return std::nullopt;
 

@@ -21,6 +21,8 @@ std::string codeText(PlatformFileError::Code code) {
             return "The file could not be found.";
         case Code::readUnknown:
             return "The file could not be read.";
+        case Code::readCorruptFile:
+            return "The file could not be opened because it is not in the correct format.";
         case Code::writeUnknown:
             return "The file could not be written.";
         case Code::writeNoPermission:

@@ -22,6 +22,8 @@ class PlatformFileError final : public Error {
         readNoPermission,
         readNoSuchFile,
         readUnknown,
+        // The file's bytes are not in the form its reader expects (a truncated or foreign file).
+        readCorruptFile,
         writeUnknown,
         writeNoPermission,
         writeInvalidFileName,

@@ -30,6 +30,7 @@ bool isPresentableFileFailure(PlatformFileError::Code code) {
         case Code::writeVolumeReadOnly:
             return true;
         case Code::readUnknown:
+        case Code::readCorruptFile:
             return false;
     }
     return false;

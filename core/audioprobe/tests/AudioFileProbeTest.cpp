@@ -283,14 +283,16 @@ TEST(AudioFileProbe, ReadsIdentityAndTimeReferenceOnlyWhereTheFamilyCarriesThem)
 }
 
 TEST(AudioFileProbe, ReadsOnlyUpToTheSoundDataHeader) {
-    // data right behind fmt: the first 64 KiB suffice.
+    // data right behind fmt: the first 64 KiB suffice for the header. A file without an
+    // identity in its header is then searched once more, at most its last 4 MiB, for chunks
+    // behind the data.
     Bytes small = file("RIFF", "WAVE",
                        {chunk("fmt ", pcmFormat(1, 2, 48000, 16)), chunkHeader("data", 400'000)});
     small.resize(small.size() + 400'000);
     {
         CountingHandle handle(small);
         EXPECT_EQ(AudioFileProbe::readInfo("a.wav", handle).durationSamples, 100'000);
-        EXPECT_EQ(handle.delivered, 12u + 65'536u);
+        EXPECT_EQ(handle.delivered, 12u + 65'536u + small.size());
     }
     // data behind 300 KiB of JUNK: the buffer grows to 1 MiB.
     Bytes deep = file("RIFF", "WAVE",
@@ -300,7 +302,7 @@ TEST(AudioFileProbe, ReadsOnlyUpToTheSoundDataHeader) {
     {
         CountingHandle handle(deep);
         EXPECT_EQ(AudioFileProbe::readInfo("a.wav", handle).durationSamples, 10);
-        EXPECT_EQ(handle.delivered, 12u + 1'048'576u);
+        EXPECT_EQ(handle.delivered, 12u + 1'048'576u + deep.size());
     }
 }
 
@@ -346,8 +348,9 @@ TEST(AudioFileProbe, HostileChunkChainsEndQuickly) {
             AudioFileProbe::readInfo("x.wav", handle);
         } catch (const AudioFileProbe::ProbeError&) {
         }
-        // The first 12 bytes are read twice, nothing beyond the file.
-        EXPECT_LE(handle.delivered, c.bytes.size() + 12);
+        // The first 12 bytes are read twice and the file (at most its last 4 MiB) once more
+        // in the search for an identity behind the data; nothing beyond the file.
+        EXPECT_LE(handle.delivered, 2 * c.bytes.size() + 12);
     }
 }
 
@@ -401,14 +404,25 @@ TEST(AudioFileProbe, TailIdentityReplacesTheWholeHeaderIdentity) {
     EXPECT_EQ(kept.bwfTimeReferenceSamples, 99u);
 }
 
-TEST(AudioFileProbe, SmallFileKeepsItsTrailingBextUnread) {
-    // Below 4 MiB + 17 bytes no tail is read: the bext behind the data stays unseen.
+TEST(AudioFileProbe, SmallFileFindsItsIdentityBehindTheData) {
+    // Pro Tools writes its "umid" chunk behind the audio data, some field recorders their
+    // "bext": small files are searched there as well as large ones.
     const Bytes umid = cat({kUMIDHeader, kHashA, kHashB});
-    const Bytes bytes =
-        waveWithTrailingMetadata(4'194'320, chunk("bext", bextPayload(602, 5, umid)));
-    const AudioFileInfo info = probe(bytes);
-    EXPECT_FALSE(info.hash1);
-    EXPECT_FALSE(info.bwfTimeReferenceSamples);
+    const Bytes proToolsUMID =
+        cat({Bytes{0x06, 0x0E, 0x2B, 0x34}, repeat(0x21, 12), kHashA, kHashB});
+    for (const std::size_t total :
+         {std::size_t{4'194'320}, std::size_t{70'000}, std::size_t{2'000}}) {
+        SCOPED_TRACE(total);
+        const AudioFileInfo withBext =
+            probe(waveWithTrailingMetadata(total, chunk("bext", bextPayload(602, 5, umid))));
+        EXPECT_EQ(withBext.hash1, kHashA);
+        EXPECT_EQ(withBext.hash2, kHashB);
+        EXPECT_EQ(withBext.bwfTimeReferenceSamples, 5u);
+        const AudioFileInfo withUMID =
+            probe(waveWithTrailingMetadata(total, chunk("umid", proToolsUMID)));
+        EXPECT_EQ(withUMID.hash1, kHashA);
+        EXPECT_FALSE(withUMID.bwfTimeReferenceSamples);
+    }
 }
 
 // Files on disk, for the cache.

@@ -201,7 +201,7 @@ TEST(AudioIdentityLookup, BuildsAnImageFromTheTail) {
     const Bytes umid = cat({kLabelA, kRest, kA, kB});
     const Bytes bext = chunk("bext", bextPayload(602, 42, umid));
 
-    // Too small for a tail.
+    // No chunk to find in a file of zeros.
     {
         const Bytes bytes(kTail + 16, 0);
         MemoryAudioFileHandle handle(bytes);
