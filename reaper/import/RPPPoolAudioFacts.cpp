@@ -19,6 +19,9 @@ namespace {
 // Probe errors of any kind (a missing file, a header that is not audio, a read failure) only
 // leave the facts unknown.
 std::optional<AudioFileInfo> probed(const std::string& path) {
+    // Where no file is, nothing is read.
+    if (!PlatformFileSystem::fileExistsAtPath(path))
+        return std::nullopt;
     try {
         return AudioFileProbe::info(path);
     } catch (const std::exception&) {

@@ -60,6 +60,33 @@ std::optional<std::int64_t> itemSourceChannels(const RPPItem& item,
 std::optional<std::int64_t> sourceFileChannels(const std::string& sourceFile,
                                                const std::optional<std::string>& projectFolder);
 
+// The channels an item plays through its channel mode: mono modes play one source channel,
+// pair modes two, the normal modes the whole source. A known source count is capped by the
+// mode; an unknown one counts as the mode's width, and as unknown in a normal mode.
+// `trackChannels` and `ignoreFacts` concern the channel facts of a WAV's iXML, which this
+// build does not read: the normal modes play the whole source.
+std::optional<std::int64_t> itemPlayedChannels(const RPPItem& item,
+                                               const std::optional<std::string>& projectFolder,
+                                               std::int64_t trackChannels, bool ignoreFacts);
+
+// The channel count of the track's own format (its NCHAN and pan mode).
+std::int64_t trackNominalChannels(const RPPTrack& track);
+
+// The format names of the channels the track's audio items (and their takes) play.
+std::set<std::string> trackSourceFormats(const RPPTrack& track,
+                                         const std::optional<std::string>& projectFolder);
+
+// The played channels of the first item whose source can be counted; none without one.
+std::optional<std::int64_t> trackFirstSourceChannels(
+    const RPPTrack& track, const std::optional<std::string>& projectFolder);
+
+// Whether some item's source exists and can be counted.
+bool trackHasReadableAudio(const RPPTrack& track, const std::optional<std::string>& projectFolder);
+
+// Whether every audio item (and every take of a multi-take item) plays exactly one channel;
+// false for a track without audio items.
+bool trackAudioIsMono(const RPPTrack& track, const std::optional<std::string>& projectFolder);
+
 // The highest source channel a channel mode reads; 0 when it reads the source whole.
 std::int64_t channelModeHighestChannel(std::int64_t channelMode);
 
