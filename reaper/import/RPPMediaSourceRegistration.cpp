@@ -1,6 +1,7 @@
 #include "reaper/import/RPPMediaSourceRegistration.hpp"
 
 #include "catalog/preflight/RPPPreflightReport.hpp"
+#include "core/files/PlatformFileSystem.hpp"
 #include "core/files/PortableFilePath.hpp"
 #include "platform/text/TextCase.hpp"
 #include "reaper/read/RPPItem.hpp"
@@ -135,7 +136,7 @@ std::int64_t registerItemSource(const RPPItem& item, bool isVideo, QVXMediaKind 
     file.id = key;
     file.path = sourcePath;
     file.name = name;
-    if (isVideo) {
+    if (isVideo && !PlatformFileSystem::isReadableFileAtPath(sourcePath)) {
         // A video whose source cannot be read is sized from the item's own window.
         const double seconds = std::max(item.length, 0.0) + std::max(item.soffs, 0.0);
         const auto frames =

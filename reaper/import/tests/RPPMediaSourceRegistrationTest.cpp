@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
 #include "catalog/preflight/RPPPreflightReport.hpp"
+#include "core/files/tests/FileTestSupport.hpp"
 #include "reaper/import/RPPMediaSourceRegistration.hpp"
 #include "reaper/read/RPPItem.hpp"
 
@@ -129,6 +132,15 @@ TEST(RPPMediaSourceRegistrationTest, VideoKeepsItsNameAndIsSizedFromTheItem) {
     EXPECT_EQ(registry.poolFiles[0].durationFrames, 300);
     EXPECT_EQ(registry.poolFiles[1].durationFrames, 288);
     EXPECT_TRUE(report.entries.empty());
+
+    // A readable video file is measured later, not estimated here.
+    const testing::TemporaryFolder scratch;
+    const auto readable = scratch / "clip.mov";
+    std::ofstream(readable) << "x";
+    video.sourceFile = readable.string();
+    const auto third = registerItemSource(video, true, QVXMediaKind::video, std::nullopt, true,
+                                          false, "V", folder, "25", registry, report);
+    EXPECT_FALSE(registry.poolFiles[static_cast<std::size_t>(third)].durationFrames);
 }
 
 TEST(RPPMediaSourceRegistrationTest, RootedPathsAreTakenAsWritten) {
