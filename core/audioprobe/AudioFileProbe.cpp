@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <limits>
 #include <mutex>
 #include <string_view>
@@ -244,10 +245,15 @@ class ProbeCache final {
 
 }  // namespace
 
+namespace {
+std::atomic<std::uint64_t> missCount{0};
+}  // namespace
+
 AudioFileInfo info(const std::filesystem::path& path) {
     const std::string key = path.string();
     if (auto cached = ProbeCache::shared().find(key))
         return std::move(*cached);
+    missCount.fetch_add(1, std::memory_order_relaxed);
     AudioFileInfo fresh = readInfo(path);
     ProbeCache::shared().store(key, fresh);
     return fresh;
@@ -255,6 +261,10 @@ AudioFileInfo info(const std::filesystem::path& path) {
 
 void invalidate(const std::filesystem::path& path) {
     ProbeCache::shared().remove(path.string());
+}
+
+std::uint64_t cacheMissCount() {
+    return missCount.load(std::memory_order_relaxed);
 }
 
 void clearCache() {

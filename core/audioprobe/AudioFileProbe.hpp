@@ -55,6 +55,8 @@ AudioFileInfo info(const std::filesystem::path& path);
 // Drops the cache entry of `path`'s text, if any.
 void invalidate(const std::filesystem::path& path);
 void clearCache();
+// How many times `info` found no cache entry and read a file, since the process began.
+std::uint64_t cacheMissCount();
 
 // The uncached reading of one file. Throws ProbeError.
 AudioFileInfo readInfo(const std::filesystem::path& path);

@@ -134,6 +134,8 @@ std::optional<RPPItem> guardItem(const RPPItem& item, const std::string& ownerLa
         }
         // The active take keeps its place among the takes that remain.
         guarded.takes = std::move(takes);
+        // The count stays the number of takes the item holds.
+        guarded.takeCount = static_cast<std::int64_t>(guarded.takes.size());
         guarded.activeTakeIndex = static_cast<std::int64_t>(newActive.value_or(0));
     }
 

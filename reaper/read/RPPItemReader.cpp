@@ -413,7 +413,6 @@ class ItemReader {
             take_.isReversed = true;
         if (!active_) {
             take_.sourceFile = std::move(source.file);
-            ++item_.takeCount;
             return;
         }
         item_.sourceFile = source.file;
@@ -427,10 +426,8 @@ class ItemReader {
 
     void readMIDISource(std::string_view header) {
         MIDISourceParseResult midi = parseMIDISource(cursor_);
-        if (!active_) {
-            ++item_.takeCount;
+        if (!active_)
             return;
-        }
         item_.isMIDI = true;
         item_.midiSourceIsPoolReference = header == "<SOURCE MIDIPOOL";
         item_.midiPPQ = midi.ppq;

@@ -81,7 +81,9 @@ TEST(RPPItemReaderTest, SelectedSecondTakeIsCopiedToTheItem) {
 
     const RPPItem unselected = readItem(firstTake + "TAKE\nNAME two\nSOFFS 2\n<SOURCE WAVE\n>\n>");
     EXPECT_EQ(unselected.activeTakeIndex, 0);
-    EXPECT_EQ(unselected.takeCount, 3);  // the second take's source block counts as well
+    // The count is the number of takes the item holds: a take's source block is not a take.
+    EXPECT_EQ(unselected.takeCount, 2);
+    EXPECT_EQ(unselected.takeCount, static_cast<std::int64_t>(unselected.takes.size()));
     EXPECT_EQ(unselected.name, "one");
     EXPECT_EQ(unselected.soffs, 1.0);
     EXPECT_EQ(unselected.playRate, 1.5);
@@ -296,10 +298,10 @@ TEST(RPPItemReaderTest, HandlesNestedBlocksByTake) {
              EXPECT_TRUE(i.isMIDI);
              EXPECT_TRUE(i.midiSourceIsPoolReference);
          }},
-        {"MIDI source of an inactive take counts a take", "TAKE\n<SOURCE MIDI\n>",
+        {"MIDI source of an inactive take counts its take once", "TAKE\n<SOURCE MIDI\n>",
          [](RPPItem& i) {
              EXPECT_FALSE(i.isMIDI);
-             EXPECT_EQ(i.takeCount, 3);
+             EXPECT_EQ(i.takeCount, 2);
          }},
         {"first MIDI take stays MIDI when an audio take is selected",
          "<SOURCE MIDI\n>\nTAKE SEL\n<SOURCE WAVE\n>",
