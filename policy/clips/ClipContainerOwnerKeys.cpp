@@ -21,8 +21,9 @@ std::string labelWith(const std::string& trackName, const std::string& listName)
 }
 
 // The identity key of an alternative id; the byte count keeps ids that contain colons apart.
-std::string identityKey(std::size_t trackIndex, const std::string& id) {
-    return trackPrefix(trackIndex) + ":alt:" + std::to_string(id.size()) + ":" + id;
+std::string identityKey(std::size_t trackIndex, const std::string& id, ClipContainerKeyForm form) {
+    const char* tag = form == ClipContainerKeyForm::laneIdentity ? ":lane:" : ":alt:";
+    return trackPrefix(trackIndex) + tag + std::to_string(id.size()) + ":" + id;
 }
 
 // The position of the track's single active alternative among its identities, when it has
@@ -54,6 +55,13 @@ std::map<TextKey, std::string> alternativeNames(const QVXTrackAlternatives& alte
 
 TrackClipContainerOwners trackClipContainerOwners(const QVXTrack& track, std::size_t trackIndex,
                                                   bool positionalKeys) {
+    return trackClipContainerOwners(track, trackIndex,
+                                    positionalKeys ? ClipContainerKeyForm::positional
+                                                   : ClipContainerKeyForm::alternativeIdentity);
+}
+
+TrackClipContainerOwners trackClipContainerOwners(const QVXTrack& track, std::size_t trackIndex,
+                                                  ClipContainerKeyForm form) {
     const std::string prefix = trackPrefix(trackIndex);
     TrackClipContainerOwners owners;
     owners.clips = {prefix + ":main", track.name};
@@ -81,18 +89,20 @@ TrackClipContainerOwners trackClipContainerOwners(const QVXTrack& track, std::si
             {prefix + ":alternative:" + std::to_string(k), std::move(label)});
     }
 
-    if (positionalKeys || !active)
+    if (form == ClipContainerKeyForm::positional || !active)
         return owners;
-    owners.clips.key = identityKey(trackIndex, alternatives.identities[*active].id);
+    owners.clips.key = identityKey(trackIndex, alternatives.identities[*active].id, form);
     if (track.playlists.size() + 1 == alternatives.identities.size()) {
         std::size_t k = 0;
         for (std::size_t j = 0; j < alternatives.identities.size(); ++j) {
             if (j != *active)
-                owners.playlists[k++].key = identityKey(trackIndex, alternatives.identities[j].id);
+                owners.playlists[k++].key =
+                    identityKey(trackIndex, alternatives.identities[j].id, form);
         }
     }
     for (std::size_t k = 0; k < alternatives.audio.size(); ++k)
-        owners.alternatives[k].key = identityKey(trackIndex, alternatives.audio[k].identityID);
+        owners.alternatives[k].key =
+            identityKey(trackIndex, alternatives.audio[k].identityID, form);
     return owners;
 }
 
@@ -101,13 +111,18 @@ ClipContainerOwner poolClipContainerOwner(std::size_t poolIndex) {
 }
 
 QVXSession visitClipContainers(QVXSession session, const ClipListStep& step) {
+    return visitClipContainers(std::move(session), ClipContainerKeyForm::positional, step);
+}
+
+QVXSession visitClipContainers(QVXSession session, ClipContainerKeyForm form,
+                               const ClipListStep& step) {
     auto visit = [&step](std::vector<QVXNestedClip>& clips, const ClipContainerOwner& owner) {
         std::vector<QVXNestedClip> rewritten = step(clips, owner.key, owner.label);
         clips = std::move(rewritten);
     };
     for (std::size_t i = 0; i < session.tracks.size(); ++i) {
         QVXTrack& track = session.tracks[i];
-        const TrackClipContainerOwners owners = trackClipContainerOwners(track, i, true);
+        const TrackClipContainerOwners owners = trackClipContainerOwners(track, i, form);
         visit(track.clips, owners.clips);
         for (std::size_t k = 0; k < track.playlists.size(); ++k)
             visit(track.playlists[k].clips, owners.playlists[k]);

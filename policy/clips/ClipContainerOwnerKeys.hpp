@@ -52,6 +52,15 @@ struct TrackClipContainerOwners {
 TrackClipContainerOwners trackClipContainerOwners(const QVXTrack& track, std::size_t trackIndex,
                                                   bool positionalKeys);
 
+// How the keys of a walk are formed: positional throughout, or following the alternatives'
+// identities as above ("alt") or in the lane form of the fade passes, where an identity key
+// reads "track:<i>:lane:<UTF-8 byte count of the id>:<id>" (see laneContext).
+enum class ClipContainerKeyForm { positional, alternativeIdentity, laneIdentity };
+
+// The same with the key form spelled out; `positional` equals positionalKeys on.
+TrackClipContainerOwners trackClipContainerOwners(const QVXTrack& track, std::size_t trackIndex,
+                                                  ClipContainerKeyForm form);
+
 // The owner of the `poolIndex`-th pool clip.
 ClipContainerOwner poolClipContainerOwner(std::size_t poolIndex);
 
@@ -67,5 +76,9 @@ using ClipListStep = std::function<std::vector<QVXNestedClip>(
 // replaced by what `step` returns for it; a pool clip takes the first clip of its returned
 // list and keeps its clip when that list is empty. Returns the walked session.
 QVXSession visitClipContainers(QVXSession session, const ClipListStep& step);
+
+// The same walk with keys of the given form.
+QVXSession visitClipContainers(QVXSession session, ClipContainerKeyForm form,
+                               const ClipListStep& step);
 
 }  // namespace mavrelund
