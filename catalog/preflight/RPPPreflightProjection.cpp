@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <set>
 #include <utility>
+#include "platform/text/TextKey.hpp"
 
 namespace mavrelund {
 
@@ -25,8 +26,8 @@ std::string identityErrorText(const std::vector<std::string>& diagnostics) {
     return text;
 }
 
-bool inSet(const std::optional<std::string>& id, const std::set<std::string>& ids) {
-    return id && ids.contains(*id);
+bool inSet(const std::optional<std::string>& id, const std::set<TextKey>& ids) {
+    return id && ids.contains(TextKey(*id));
 }
 
 std::int64_t count(std::size_t n) {
@@ -45,7 +46,7 @@ Statistics::Statistics(const std::vector<QVXTrack>& tracks, const std::vector<QV
                        const std::vector<QVXPoolFile>& poolFiles, std::int64_t sampleRate) {
     trackCount = count(tracks.size());
     busCount = count(buses.size());
-    std::set<std::string> videoFiles;
+    std::set<TextKey> videoFiles;
     std::int64_t latestEnd = 0;
     for (const QVXTrack& track : tracks) {
         clipCount += count(track.clips.size());
@@ -58,7 +59,7 @@ Statistics::Statistics(const std::vector<QVXTrack>& tracks, const std::vector<QV
             ++videoTrackCount;
             videoClipCount += count(track.clips.size());
             for (const QVXNestedClip& clip : track.clips)
-                videoFiles.insert(clip.sourceFile.value_or(""));
+                videoFiles.emplace(clip.sourceFile.value_or(""));
         }
     }
     videoFileCount = count(videoFiles.size());
@@ -86,9 +87,10 @@ void RPPPreflightReport::apply(const RPPPreflightProjection::Statistics& statist
     sessionLengthSeconds = statistics.sessionLengthSeconds;
 }
 
-void RPPPreflightReport::removeDiagnostics(const std::set<std::string>& trackIDs) {
-    if (trackIDs.empty())
+void RPPPreflightReport::removeDiagnostics(const std::set<std::string>& removedTrackIDs) {
+    if (removedTrackIDs.empty())
         return;
+    const std::set<TextKey> trackIDs(removedTrackIDs.begin(), removedTrackIDs.end());
     std::erase_if(entries, [&](const Entry& entry) {
         return inSet(entry.ownerTrackID, trackIDs) || inSet(entry.relatedTrackID, trackIDs);
     });
@@ -112,9 +114,9 @@ void RPPPreflightReport::refreshStatistics(const QVXSession& session,
     videoTrackCount = statistics.videoTrackCount;
     audioFileCount = statistics.audioFileCount;
     videoClipCount = count(session.videoClips.size());
-    std::set<std::string> files;
+    std::set<TextKey> files;
     for (const QVXVideoClip& clip : session.videoClips)
-        files.insert(clip.sourcePoolID ? *clip.sourcePoolID : clip.sourceFile);
+        files.emplace(clip.sourcePoolID ? *clip.sourcePoolID : clip.sourceFile);
     videoFileCount = count(files.size());
 }
 

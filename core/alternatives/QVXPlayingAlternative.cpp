@@ -1,5 +1,7 @@
 #include "core/alternatives/QVXPlayingAlternative.hpp"
 
+#include "platform/text/TextKey.hpp"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -7,6 +9,12 @@
 namespace mavrelund {
 
 namespace {
+
+bool isPlaying(const std::vector<std::string>& playingIDs, const std::string& id) {
+    const TextKey key(id);
+    return std::any_of(playingIDs.begin(), playingIDs.end(),
+                       [&](const std::string& playing) { return TextKey(playing) == key; });
+}
 
 std::optional<std::string> playingIdentityID(const QVXTrackAlternatives& alternatives) {
     const auto& identities = alternatives.identities;
@@ -18,7 +26,7 @@ std::optional<std::string> playingIdentityID(const QVXTrackAlternatives& alterna
         const auto& playing =
             std::get<QVXAlternativePlayback::LaneSet>(alternatives.playback.value).playingIDs;
         for (std::size_t i = 0; i < identities.size(); ++i)
-            if (std::find(playing.begin(), playing.end(), identities[i].id) != playing.end()) {
+            if (isPlaying(playing, identities[i].id)) {
                 index = static_cast<std::int64_t>(i);
                 break;
             }
@@ -33,8 +41,9 @@ std::vector<Clip> clipsOf(const std::vector<QVXAlternativePayload<Clip>>& payloa
                           const std::optional<std::string>& identityID) {
     if (!identityID)
         return {};
+    const TextKey key(*identityID);
     for (const auto& payload : payloads)
-        if (payload.identityID == *identityID)
+        if (TextKey(payload.identityID) == key)
             return payload.clips;
     return {};
 }

@@ -240,6 +240,7 @@ class ProbeCache final {
 
   private:
     std::mutex mutex_;
+    // Keyed by the path as the file system stores it: other bytes are another file.
     std::unordered_map<std::string, AudioFileInfo> entries_;
 };
 

@@ -1,5 +1,7 @@
 #include "core/fades/QVXFadeLinker.hpp"
 
+#include "platform/text/TextKey.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -136,9 +138,9 @@ void extendIncoming(QVXNestedClip& clip, std::int64_t s, std::int64_t x, std::in
 // unless a fade-out ends somewhere in the overlap.
 std::int64_t trimOverlapsWithoutFade(std::vector<QVXNestedClip>& clips,
                                      const std::map<std::int64_t, QVXReadFade>& fadeOutAnchors) {
-    std::map<std::string, std::vector<std::size_t>> playlists;
+    std::map<TextKey, std::vector<std::size_t>> playlists;
     for (std::size_t index = 0; index < clips.size(); ++index)
-        playlists[clips[index].playlistName.value_or("")].push_back(index);
+        playlists[TextKey(clips[index].playlistName.value_or(""))].push_back(index);
     std::int64_t trimmed = 0;
     for (auto& [name, order] : playlists) {
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {

@@ -3,6 +3,7 @@
 
 #include "core/log/ConversionLog.hpp"
 #include "core/model/QVXSession.hpp"
+#include "platform/text/TextKey.hpp"
 
 #include <map>
 #include <set>
@@ -196,12 +197,12 @@ bool isColourPaletteOmission(const QVXSourceReadIssue& issue) {
 }  // namespace
 
 std::vector<QVXSourceReadIssue> liveSourceReadIssues(const QVXSession& session) {
-    std::set<std::string> ids;
+    std::set<TextKey> ids;
     for (const auto& poolClip : session.poolClips)
-        ids.insert(poolClip.id);
+        ids.emplace(poolClip.id);
     std::vector<QVXSourceReadIssue> live;
     for (const auto& issue : session.sourceReadIssues)
-        if (!issue.poolClipID || ids.count(*issue.poolClipID) > 0)
+        if (!issue.poolClipID || ids.count(TextKey(*issue.poolClipID)) > 0)
             live.push_back(issue);
     return live;
 }

@@ -1,6 +1,7 @@
 #include "core/notices/QVXTimebaseChecks.hpp"
 
 #include "core/model/QVXSession.hpp"
+#include "platform/text/TextKey.hpp"
 
 #include <variant>
 
@@ -38,7 +39,7 @@ const QVXAlternativeIdentity* activeIdentity(const QVXTrackAlternatives& alterna
     const auto& playing = std::get<QVXAlternativePlayback::LaneSet>(alternatives.playback.value);
     for (const auto& identity : alternatives.identities)
         for (const auto& id : playing.playingIDs)
-            if (identity.id == id)
+            if (TextKey(identity.id) == TextKey(id))
                 return &identity;
     return nullptr;
 }
@@ -107,7 +108,7 @@ std::vector<QVXSession::TimebaseEntry> validateTimebases(const QVXSession& sessi
                 for (const auto& payload : track.alternatives->audio) {
                     if (!diverges(payload.timebaseMode, mode))
                         continue;
-                    if ((active != nullptr && payload.identityID == active->id) ||
+                    if ((active != nullptr && TextKey(payload.identityID) == TextKey(active->id)) ||
                         payload.timebaseMode == QVXTimebaseMode::beatsPositionLengthRate)
                         ++clocks;
                 }

@@ -6,6 +6,7 @@
 #include "core/pool/QVXMediaResolution.hpp"
 #include "platform/text/Text.hpp"
 #include "platform/text/TextCase.hpp"
+#include "platform/text/TextKey.hpp"
 
 #include <functional>
 #include <map>
@@ -68,8 +69,9 @@ void walkReferences(const QVXSession& session, const VideoCheck& video, const Cl
             checkClipTree(poolClip.clip, "retained clip '" + poolClip.name + "'", clip);
 }
 
-bool contains(const std::set<std::string>& set, const std::optional<std::string>& value) {
-    return value && set.count(*value) > 0;
+// Pool ids match canonically, as validation resolves a clip's `sourcePoolID`.
+bool contains(const std::set<TextKey>& set, const std::optional<std::string>& value) {
+    return value && set.count(TextKey(*value)) > 0;
 }
 
 std::string clipLabel(const QVXNestedClip& clip) {
@@ -81,16 +83,17 @@ std::string clipLabel(const QVXNestedClip& clip) {
 std::vector<std::string> steinbergMediaIdentityProblems(const QVXSession& session) {
     const std::set<std::string> videoNames = ambiguousVideoMediaNames(session);
     const std::set<std::string> audioNames = ambiguousAudioMediaNames(session);
-    std::set<std::string> videoIDs;
+    std::set<TextKey> videoIDs;
+    // Paths as the file system stores them, byte for byte.
     std::set<std::string> videoSources;
-    std::set<std::string> audioIDs;
+    std::set<TextKey> audioIDs;
     for (const auto& file : session.poolFiles) {
         if (file.isVideo()) {
             if (file.id)
-                videoIDs.insert(*file.id);
+                videoIDs.emplace(*file.id);
             videoSources.insert(PortableFilePath::normalized(file.path));
         } else if (file.id) {
-            audioIDs.insert(*file.id);
+            audioIDs.emplace(*file.id);
         }
     }
     auto videoAmbiguous = [&](const std::string& sourceFile) {
@@ -111,7 +114,7 @@ std::vector<std::string> steinbergMediaIdentityProblems(const QVXSession& sessio
                 return;
             bool resolvable = false;
             if (clip.sourcePoolID)
-                resolvable = videoIDs.count(*clip.sourcePoolID) > 0;
+                resolvable = contains(videoIDs, clip.sourcePoolID);
             else if (clip.absolutePath && PortableFilePath::isRooted(*clip.absolutePath))
                 resolvable =
                     videoSources.count(PortableFilePath::normalized(*clip.absolutePath)) > 0;
@@ -141,9 +144,10 @@ std::vector<std::string> ptxMediaIdentityProblems(const QVXSession& session) {
             .push_back(&file);
 
     std::vector<std::string> problems;
-    std::map<std::string, std::set<std::string>> videoMap;
-    std::map<std::string, std::set<std::string>> audioMap;
+    std::map<std::string, std::set<TextKey>> videoMap;
+    std::map<std::string, std::set<TextKey>> audioMap;
     for (const auto& [groupKey, files] : groups) {
+        // Paths as the file system stores them, byte for byte.
         std::set<std::string> sources;
         for (const auto* file : files)
             sources.insert(PortableFilePath::normalized(file->path));
@@ -155,12 +159,12 @@ std::vector<std::string> ptxMediaIdentityProblems(const QVXSession& session) {
         std::string name = text.substr(colon + 1);
         if (name.empty())
             name = kind;
-        std::set<std::string> identities;
+        std::set<TextKey> identities;
         bool missingOrShared = false;
         for (const auto* file : files) {
             if (!file->id)
                 missingOrShared = true;
-            else if (!identities.insert(*file->id).second)
+            else if (!identities.emplace(*file->id).second)
                 missingOrShared = true;
         }
         if (kind == "video") {
@@ -178,8 +182,8 @@ std::vector<std::string> ptxMediaIdentityProblems(const QVXSession& session) {
         }
     }
 
-    auto lookup = [](const std::map<std::string, std::set<std::string>>& map,
-                     const std::string& name) -> const std::set<std::string>* {
+    auto lookup = [](const std::map<std::string, std::set<TextKey>>& map,
+                     const std::string& name) -> const std::set<TextKey>* {
         auto found = map.find(name);
         return found == map.end() ? nullptr : &found->second;
     };

@@ -35,6 +35,7 @@ bool isAudioExtension(std::string_view extension) {
 }
 
 std::set<std::string> ambiguousNames(const std::vector<QVXPoolFile>& files, bool video) {
+    // Name keys are composed texts; sources are paths as the file system stores them.
     std::map<std::string, std::set<std::string>> sources;
     for (const auto& file : files) {
         if (file.isVideo() != video)
@@ -111,6 +112,7 @@ std::vector<std::string> poolNameCollisionProblems(const QVXSession& session) {
     }
     std::vector<std::string> problems;
     for (const auto& [groupKey, files] : groups) {
+        // Sources are paths as the file system stores them, byte for byte.
         std::map<std::string, const QVXPoolFile*> bySource;
         for (const auto* file : files)
             bySource[PortableFilePath::normalized(file->path)] = file;

@@ -22,8 +22,14 @@ std::string pathExtension(const std::string& path) {
 
 std::string sourceIdentity(const QVXPoolFile& file) {
     if (file.id)
-        return *file.id;
+        return TextKey(*file.id).text();
+    // A path names a file as the file system stores it, byte for byte.
     return "path:" + standardizedPoolPath(file.path);
+}
+
+// Lower-cased, then keyed, so that canonically equivalent names clash.
+TextKey nameKey(std::string_view name) {
+    return TextKey(Text::lowercased(name));
 }
 
 }  // namespace
@@ -64,14 +70,15 @@ std::string standardizedPoolPath(const std::string& path) {
     return result;
 }
 
-void applyPoolRenames(QVXNestedClip& clip, const std::map<std::string, std::string>& renames) {
+void applyPoolRenames(QVXNestedClip& clip, const std::map<TextKey, std::string>& renames) {
     // Takes nest without bound; a work list keeps them off the call stack.
     std::vector<QVXNestedClip*> pending{&clip};
     while (!pending.empty()) {
         QVXNestedClip* current = pending.back();
         pending.pop_back();
         if (current->sourcePoolID) {
-            if (auto found = renames.find(*current->sourcePoolID); found != renames.end()) {
+            if (auto found = renames.find(TextKey(*current->sourcePoolID));
+                found != renames.end()) {
                 std::string renamed = found->second;
                 if (current->sourceFile) {
                     const std::string extension = pathExtension(*current->sourceFile);
@@ -98,16 +105,16 @@ QVXSession::DuplicateOrderKey duplicateOrderKey(const QVXSession& session,
 }
 
 void disambiguateDuplicatePoolNames(QVXSession& session) {
-    std::map<std::string, std::vector<std::int64_t>> groups;
-    std::set<std::string> taken;
+    std::map<TextKey, std::vector<std::int64_t>> groups;
+    std::set<TextKey> taken;
     for (std::size_t i = 0; i < session.poolFiles.size(); ++i) {
-        std::string key = Text::lowercased(session.poolFiles[i].displayName());
+        TextKey key = nameKey(session.poolFiles[i].displayName());
         if (session.poolFiles[i].mediaKind() == QVXMediaKind::audio)
             groups[key].push_back(static_cast<std::int64_t>(i));
         taken.insert(std::move(key));
     }
 
-    std::map<std::string, std::string> renames;
+    std::map<TextKey, std::string> renames;
     for (auto& [key, members] : groups) {
         std::set<std::string> sources;
         for (const auto index : members)
@@ -129,12 +136,12 @@ void disambiguateDuplicatePoolNames(QVXSession& session) {
             // taken.size() + 1 tries.
             for (std::uint64_t n = 2;; ++n) {
                 std::string candidate = base + "-" + std::to_string(n);
-                std::string lowered = Text::lowercased(candidate);
+                TextKey lowered = nameKey(candidate);
                 if (taken.count(lowered) > 0)
                     continue;
                 taken.insert(std::move(lowered));
                 file.name = candidate;
-                renames[*file.id] = std::move(candidate);
+                renames[TextKey(*file.id)] = std::move(candidate);
                 break;
             }
         }

@@ -2,6 +2,7 @@
 
 #include "core/model/QVXNestedClip.hpp"
 #include "core/model/QVXSession.hpp"
+#include "platform/text/TextKey.hpp"
 
 #include <cstdint>
 #include <map>
@@ -11,8 +12,9 @@ namespace mavrelund {
 
 // Points a clip that plays a renamed pool file (by `sourcePoolID`, a key of `renames`) at
 // the new name, keeping the extension of its old `sourceFile`; then does the same for the
-// clips of its takes, at any depth. The clip's `name` is not changed.
-void applyPoolRenames(QVXNestedClip& clip, const std::map<std::string, std::string>& renames);
+// clips of its takes, at any depth. The clip's `name` is not changed. Pool ids match
+// canonically, as validation matches a clip's `sourcePoolID` to its pool file.
+void applyPoolRenames(QVXNestedClip& clip, const std::map<TextKey, std::string>& renames);
 
 // The path in standard form: a leading "~" expanded to the home folder, empty and "."
 // components removed, ".." resolved against the component before it, no trailing slash.

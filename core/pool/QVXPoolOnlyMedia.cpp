@@ -4,6 +4,7 @@
 #include "core/model/QVXSession.hpp"
 #include "core/pool/QVXMediaResolution.hpp"
 #include "platform/text/TextCase.hpp"
+#include "platform/text/TextKey.hpp"
 
 #include <algorithm>
 #include <unordered_set>
@@ -14,7 +15,7 @@ namespace {
 
 std::vector<QVXPoolFile> sortedByDisplayName(std::vector<QVXPoolFile> files) {
     std::stable_sort(files.begin(), files.end(), [](const QVXPoolFile& a, const QVXPoolFile& b) {
-        return a.displayName() < b.displayName();
+        return TextKey(a.displayName()) < TextKey(b.displayName());
     });
     return files;
 }
@@ -22,13 +23,13 @@ std::vector<QVXPoolFile> sortedByDisplayName(std::vector<QVXPoolFile> files) {
 }  // namespace
 
 std::vector<QVXConversionNotice> poolOnlyMIDINotices(const QVXSession& session, DAWFormat target) {
-    std::unordered_set<std::string> used;
+    std::unordered_set<TextKey> used;
     for (const auto& track : session.tracks) {
         for (const auto& clip : track.midiClips)
-            used.insert(clip.sourceID);
+            used.emplace(clip.sourceID);
         for (const auto& playlist : track.midiPlaylists)
             for (const auto& clip : playlist.clips)
-                used.insert(clip.sourceID);
+                used.emplace(clip.sourceID);
     }
     const std::string text =
         isSteinberg(target)
@@ -39,10 +40,12 @@ std::vector<QVXConversionNotice> poolOnlyMIDINotices(const QVXSession& session, 
                   std::string(upperCaseCode(target)) + "; they were omitted.";
     std::vector<const QVXMIDISource*> unused;
     for (const auto& source : session.midiSources)
-        if (used.count(source.id) == 0)
+        if (used.count(TextKey(source.id)) == 0)
             unused.push_back(&source);
     std::stable_sort(unused.begin(), unused.end(),
-                     [](const QVXMIDISource* a, const QVXMIDISource* b) { return a->id < b->id; });
+                     [](const QVXMIDISource* a, const QVXMIDISource* b) {
+                         return TextKey(a->id) < TextKey(b->id);
+                     });
     std::vector<QVXConversionNotice> notices;
     for (const auto* source : unused) {
         const std::string shown =
@@ -55,14 +58,14 @@ std::vector<QVXConversionNotice> poolOnlyMIDINotices(const QVXSession& session, 
 }
 
 std::vector<QVXPoolFile> poolOnlyAudioFiles(const QVXSession& session) {
-    std::unordered_set<std::string> usedIDs;
-    std::unordered_set<std::string> usedNames;
+    std::unordered_set<TextKey> usedIDs;
+    std::unordered_set<TextKey> usedNames;
     auto note = [&](const QVXNestedClip& clip) {
         if (clip.sourcePoolID)
-            usedIDs.insert(*clip.sourcePoolID);
+            usedIDs.emplace(*clip.sourcePoolID);
         if (clip.sourceFile && !clip.sourceFile->empty()) {
-            usedNames.insert(*clip.sourceFile);
-            usedNames.insert(PortableFilePath::fileName(*clip.sourceFile));
+            usedNames.emplace(*clip.sourceFile);
+            usedNames.emplace(PortableFilePath::fileName(*clip.sourceFile));
         }
     };
     for (const auto& track : session.tracks) {
@@ -76,10 +79,10 @@ std::vector<QVXPoolFile> poolOnlyAudioFiles(const QVXSession& session) {
     for (const auto& file : session.poolFiles) {
         if (file.mediaKind() != QVXMediaKind::audio)
             continue;
-        const bool isUsed = file.id
-                                ? usedIDs.count(*file.id) > 0
-                                : usedNames.count(file.displayName()) > 0 ||
-                                      usedNames.count(PortableFilePath::fileName(file.path)) > 0;
+        const bool isUsed =
+            file.id ? usedIDs.count(TextKey(*file.id)) > 0
+                    : usedNames.count(TextKey(file.displayName())) > 0 ||
+                          usedNames.count(TextKey(PortableFilePath::fileName(file.path))) > 0;
         if (!isUsed)
             unused.push_back(file);
     }
@@ -105,14 +108,14 @@ std::vector<QVXConversionNotice> poolOnlyAudioNotices(const QVXSession& session,
 }
 
 std::vector<QVXConversionNotice> poolOnlyVideoNotices(const QVXSession& session, DAWFormat target) {
-    std::unordered_set<std::string> usedIDs;
-    std::unordered_set<std::string> usedNames;
+    std::unordered_set<TextKey> usedIDs;
+    std::unordered_set<TextKey> usedNames;
     for (const auto& clip : session.videoClips) {
         if (clip.sourcePoolID) {
-            usedIDs.insert(*clip.sourcePoolID);
+            usedIDs.emplace(*clip.sourcePoolID);
         } else {
-            usedNames.insert(clip.sourceFile);
-            usedNames.insert(PortableFilePath::lastSlashComponent(clip.sourceFile));
+            usedNames.emplace(clip.sourceFile);
+            usedNames.emplace(PortableFilePath::lastSlashComponent(clip.sourceFile));
         }
     }
     for (const auto& track : session.tracks)
@@ -120,15 +123,16 @@ std::vector<QVXConversionNotice> poolOnlyVideoNotices(const QVXSession& session,
             for (const auto& payload : track.alternatives->video)
                 for (const auto& clip : payload.clips)
                     if (clip.sourcePoolID)
-                        usedIDs.insert(*clip.sourcePoolID);
+                        usedIDs.emplace(*clip.sourcePoolID);
     std::vector<QVXPoolFile> unused;
     for (const auto& file : session.poolFiles) {
         if (file.mediaKind() != QVXMediaKind::video)
             continue;
         const bool isUsed =
-            file.id ? usedIDs.count(*file.id) > 0
-                    : usedNames.count(file.displayName()) > 0 ||
-                          usedNames.count(PortableFilePath::lastSlashComponent(file.path)) > 0;
+            file.id
+                ? usedIDs.count(TextKey(*file.id)) > 0
+                : usedNames.count(TextKey(file.displayName())) > 0 ||
+                      usedNames.count(TextKey(PortableFilePath::lastSlashComponent(file.path))) > 0;
         if (!isUsed)
             unused.push_back(file);
     }
@@ -174,9 +178,10 @@ std::vector<QVXConversionNotice> retainedItemNotices(const QVXSession& session,
         "The edited Project Bay/pool instance is not yet preserved. An audio window could be "
         "kept as a Pool region (not yet implemented); fades/gain/sync/loop are not representable "
         "in the Pool. The source file is kept in the Pool; video windows are omitted.";
+    const std::set<TextKey> kept(keeping.begin(), keeping.end());
     std::vector<QVXConversionNotice> notices;
     for (const auto& poolClip : session.poolClips) {
-        if (poolClip.midi || keeping.count(poolClip.id) > 0)
+        if (poolClip.midi || kept.count(TextKey(poolClip.id)) > 0)
             continue;
         notices.emplace_back(
             "Retained item '" + poolClip.name + "' (id '" + poolClip.id + "') " + text,

@@ -9,7 +9,8 @@ namespace mavrelund {
 
 struct QVXSession;
 
-// The first MIDI source whose id is exactly `id`.
+// The first MIDI source whose id equals `id`: letter case counts, canonically equivalent
+// texts are equal.
 std::optional<QVXMIDISource> midiSource(const QVXSession& session, std::string_view id);
 
 }  // namespace mavrelund

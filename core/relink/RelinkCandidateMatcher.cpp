@@ -175,6 +175,7 @@ std::vector<fs::path> mediaFiles(const std::vector<fs::path>& folders) {
 
     std::vector<fs::path> kept;
     kept.reserve(found.size());
+    // Paths found on disk, compared as the file system stores them (only letter case folded).
     std::set<std::string> seen;
     for (fs::path& url : found) {
         if (seen.insert(duplicateKey(url)).second)

@@ -2,6 +2,7 @@
 
 #include "core/model/QVXTrack.hpp"
 #include "core/model/TrackDataOptions.hpp"
+#include "platform/text/TextKey.hpp"
 
 namespace mavrelund::QVXRPPTrackSelection {
 
@@ -31,11 +32,13 @@ std::vector<QVXConversionNotice> inactiveTrackNotices(const std::vector<QVXTrack
                                                       const TrackDataOptions& options,
                                                       const std::set<std::string>& trackNames) {
     const auto excluded = excludedTrackIDs(tracks, options);
+    const std::set<TextKey> names(trackNames.begin(), trackNames.end());
     std::vector<QVXConversionNotice> notices;
     for (const auto& track : tracks) {
+        // Both ids come from `tracks` itself, so their bytes agree.
         if (excluded.count(track.id) > 0)
             continue;
-        if (!trackNames.empty() && trackNames.count(track.name) == 0)
+        if (!names.empty() && names.count(TextKey(track.name)) == 0)
             continue;
         if (auto notice = inactiveTrackNotice(track))
             notices.push_back(std::move(*notice));

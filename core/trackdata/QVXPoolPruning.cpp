@@ -35,26 +35,26 @@ std::string displayName(const QVXPoolFile& file) {
     return file.name ? *file.name : PortableFilePath::lastComponentAnySeparator(file.path);
 }
 
-void addVideoReference(const QVXVideoClip& clip, std::set<std::string>& poolIDs,
+void addVideoReference(const QVXVideoClip& clip, std::set<TextKey>& poolIDs,
                        std::set<std::string>& sourceFiles) {
     if (clip.sourcePoolID)
-        poolIDs.insert(*clip.sourcePoolID);
+        poolIDs.emplace(*clip.sourcePoolID);
     else
-        sourceFiles.insert(clip.absolutePath ? *clip.absolutePath : clip.sourceFile);
+        sourceFiles.emplace(clip.absolutePath ? *clip.absolutePath : clip.sourceFile);
 }
 
 }  // namespace
 
-void collectMediaReferences(const QVXNestedClip& clip, std::set<std::string>& poolIDs,
+void collectMediaReferences(const QVXNestedClip& clip, std::set<TextKey>& poolIDs,
                             std::set<std::string>& sourceFiles) {
     std::vector<const QVXNestedClip*> work{&clip};
     while (!work.empty()) {
         const QVXNestedClip* current = work.back();
         work.pop_back();
         if (current->sourcePoolID)
-            poolIDs.insert(*current->sourcePoolID);
+            poolIDs.emplace(*current->sourcePoolID);
         else if (current->sourceFile)
-            sourceFiles.insert(*current->sourceFile);
+            sourceFiles.emplace(*current->sourceFile);
         for (const auto& member : current->materialMembers)
             work.push_back(&member);
         if (current->alternatives)
@@ -63,15 +63,15 @@ void collectMediaReferences(const QVXNestedClip& clip, std::set<std::string>& po
     }
 }
 
-bool isReferenced(const QVXPoolFile& file, const std::set<std::string>& poolIDs,
+bool isReferenced(const QVXPoolFile& file, const std::set<TextKey>& poolIDs,
                   const std::set<std::string>& normalizedSourceFiles,
-                  const std::set<std::string>& sourceFiles) {
-    if (file.id && poolIDs.count(*file.id) > 0)
+                  const std::set<TextKey>& sourceFiles) {
+    if (file.id && poolIDs.count(TextKey(*file.id)) > 0)
         return true;
     if (normalizedSourceFiles.count(PortableFilePath::normalized(file.path)) > 0)
         return true;
     const std::string base = displayName(file);
-    if (sourceFiles.count(base) > 0)
+    if (sourceFiles.count(TextKey(base)) > 0)
         return true;
     // A clip may name the file with or without its extension, whichever the pool name lacks.
     const std::string component = PortableFilePath::lastComponentAnySeparator(file.path);
@@ -79,8 +79,8 @@ bool isReferenced(const QVXPoolFile& file, const std::set<std::string>& poolIDs,
     if (extension.empty())
         return false;
     if (pathExtension(base) == extension)
-        return sourceFiles.count(std::string(deletingExtension(base))) > 0;
-    return sourceFiles.count(base + "." + std::string(extension)) > 0;
+        return sourceFiles.count(TextKey(deletingExtension(base))) > 0;
+    return sourceFiles.count(TextKey(base + "." + std::string(extension))) > 0;
 }
 
 void prunePool(QVXSession& session, const TrackDataOptions& options, bool trimPathMaps) {
@@ -104,18 +104,18 @@ void prunePool(QVXSession& session, const TrackDataOptions& options, bool trimPa
         session.pathOverrides.clear();
         session.mediaPathOverrides.clear();
     }
-    std::set<std::string> poolClipIDs;
+    std::set<TextKey> poolClipIDs;
     for (const auto& poolClip : session.poolClips)
-        poolClipIDs.insert(poolClip.id);
+        poolClipIDs.emplace(poolClip.id);
     std::erase_if(session.sourceReadIssues, [&](const QVXSourceReadIssue& issue) {
-        return issue.poolClipID && poolClipIDs.count(*issue.poolClipID) == 0;
+        return issue.poolClipID && poolClipIDs.count(TextKey(*issue.poolClipID)) == 0;
     });
 }
 
 void removeUnusedPoolItems(QVXSession& session, bool trimPathMaps) {
-    std::set<std::string> poolIDs;
+    std::set<TextKey> poolIDs;
     std::set<std::string> sourceFiles;
-    std::set<std::string> midiSourceIDs;
+    std::set<TextKey> midiSourceIDs;
     for (const auto& track : session.tracks) {
         for (const auto& clip : track.clips)
             collectMediaReferences(clip, poolIDs, sourceFiles);
@@ -127,14 +127,14 @@ void removeUnusedPoolItems(QVXSession& session, bool trimPathMaps) {
                 for (const auto& clip : payload.clips)
                     collectMediaReferences(clip, poolIDs, sourceFiles);
         for (const auto& clip : track.midiClips)
-            midiSourceIDs.insert(clip.sourceID);
+            midiSourceIDs.emplace(clip.sourceID);
         for (const auto& playlist : track.midiPlaylists)
             for (const auto& clip : playlist.clips)
-                midiSourceIDs.insert(clip.sourceID);
+                midiSourceIDs.emplace(clip.sourceID);
         if (track.alternatives) {
             for (const auto& payload : track.alternatives->midi)
                 for (const auto& clip : payload.clips)
-                    midiSourceIDs.insert(clip.sourceID);
+                    midiSourceIDs.emplace(clip.sourceID);
             for (const auto& payload : track.alternatives->video)
                 for (const auto& clip : payload.clips)
                     addVideoReference(clip, poolIDs, sourceFiles);
@@ -143,34 +143,40 @@ void removeUnusedPoolItems(QVXSession& session, bool trimPathMaps) {
     for (const auto& clip : session.videoClips)
         addVideoReference(clip, poolIDs, sourceFiles);
 
+    // Paths match as the file system stores them, byte for byte; names match as texts.
     std::set<std::string> normalizedSourceFiles;
-    for (const auto& file : sourceFiles)
+    std::set<TextKey> sourceFileNames;
+    for (const auto& file : sourceFiles) {
         normalizedSourceFiles.insert(PortableFilePath::normalized(file));
+        sourceFileNames.emplace(file);
+    }
 
     std::erase_if(session.poolFiles, [&](const QVXPoolFile& file) {
-        return !isReferenced(file, poolIDs, normalizedSourceFiles, sourceFiles);
+        return !isReferenced(file, poolIDs, normalizedSourceFiles, sourceFileNames);
     });
     for (auto& file : session.poolFiles)
         file.retainedName.reset();
     session.poolClips.clear();
-    std::erase_if(session.midiSources,
-                  [&](const QVXMIDISource& source) { return midiSourceIDs.count(source.id) == 0; });
+    std::erase_if(session.midiSources, [&](const QVXMIDISource& source) {
+        return midiSourceIDs.count(TextKey(source.id)) == 0;
+    });
 
     if (!trimPathMaps)
         return;
-    std::set<std::string> keptIDs;
-    std::set<std::string> keptNames;
+    std::set<TextKey> keptIDs;
+    std::set<TextKey> keptNames;
     for (const auto& file : session.poolFiles) {
         if (file.id)
-            keptIDs.insert(*file.id);
-        keptNames.insert(displayName(file));
+            keptIDs.emplace(*file.id);
+        keptNames.emplace(displayName(file));
     }
-    std::erase_if(session.mediaPathOverrides,
-                  [&](const auto& entry) { return keptIDs.count(entry.first.rawValue) == 0; });
+    std::erase_if(session.mediaPathOverrides, [&](const auto& entry) {
+        return keptIDs.count(TextKey(entry.first.rawValue)) == 0;
+    });
     std::erase_if(session.audioAbsPaths,
-                  [&](const auto& entry) { return keptNames.count(entry.first) == 0; });
+                  [&](const auto& entry) { return keptNames.count(TextKey(entry.first)) == 0; });
     std::erase_if(session.pathOverrides,
-                  [&](const auto& entry) { return keptNames.count(entry.first) == 0; });
+                  [&](const auto& entry) { return keptNames.count(TextKey(entry.first)) == 0; });
 }
 
 }  // namespace mavrelund

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/TextKey.hpp"
+
 #include <set>
 #include <string>
 
@@ -12,20 +14,23 @@ struct QVXNestedClip;
 struct QVXPoolFile;
 
 // What the pool pruning keeps: the session half is `QVXSession::prunePool` and
-// `QVXSession::removeUnusedPoolItems`. Names compare exactly (case and all), since the
-// clips hold them as the source wrote them.
+// `QVXSession::removeUnusedPoolItems`. Ids and names compare as texts (canonically
+// equivalent texts are equal) but with letter case, since the clips hold them as the source
+// wrote them.
 
 // Adds the media that a clip tree plays (the clip, its material members and its take clips
 // at any depth): a clip's `sourcePoolID` when it has one, even an empty one, else its
 // `sourceFile` when it has one.
-void collectMediaReferences(const QVXNestedClip& clip, std::set<std::string>& poolIDs,
+void collectMediaReferences(const QVXNestedClip& clip, std::set<TextKey>& poolIDs,
                             std::set<std::string>& sourceFiles);
 
 // Whether some clip plays `file`: by pool id, by the normal form of its path, by its name
 // (or last path component), or by that name with or without the file's own extension.
-bool isReferenced(const QVXPoolFile& file, const std::set<std::string>& poolIDs,
+// The normal forms of paths stay byte strings: a path names a file as the file system
+// stores it.
+bool isReferenced(const QVXPoolFile& file, const std::set<TextKey>& poolIDs,
                   const std::set<std::string>& normalizedSourceFiles,
-                  const std::set<std::string>& sourceFiles);
+                  const std::set<TextKey>& sourceFiles);
 
 // The pool after filtering: clip rules on the pool clips and, with unused pool items
 // switched off, only the media some track still plays; with clips and media switched off,

@@ -172,6 +172,7 @@ QVXSession InspectionSourceCache::session(const std::filesystem::path& url,
     urls.erase(std::unique(urls.begin(), urls.end(),
                            [](const auto& a, const auto& b) { return a.native() == b.native(); }),
                urls.end());
+    // Paths as the file system stores them, byte for byte.
     std::map<std::string, std::size_t> observedIndex;
     for (std::size_t i = 0; i < observedURLs.size(); ++i)
         observedIndex.emplace(observedURLs[i].native(), i);  // the first observation wins

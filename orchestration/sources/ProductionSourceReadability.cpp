@@ -91,6 +91,7 @@ std::optional<std::filesystem::path> UnreadableSources::suggestedFolder() const 
 
 std::vector<std::filesystem::path> unreadableSources(
     const std::vector<std::filesystem::path>& urls) {
+    // Paths as the file system stores them, byte for byte.
     std::set<std::string> seen;
     std::vector<std::filesystem::path> unreadable;
     for (const auto& url : urls) {

@@ -1,6 +1,7 @@
 #include "reaper/import/RPPUniqueTrackNames.hpp"
 
 #include "platform/text/TextCase.hpp"
+#include "platform/text/TextKey.hpp"
 
 #include <cstddef>
 #include <vector>
@@ -58,7 +59,7 @@ std::string trackNameKey(std::string_view name) {
         }
     }
     flush();
-    return Text::lowercased(joined);
+    return TextKey(Text::lowercased(joined)).text();
 }
 
 std::string uniqueName(const std::string& name, UsedTrackNames& used) {

@@ -15,7 +15,8 @@ namespace RPPToQVXAdapter {
 using UsedTrackNames = std::map<std::string, std::int64_t>;
 
 // The comparison key of a name: its words (split at Unicode white space) joined by single
-// spaces, lower-cased with the full Unicode mapping.
+// spaces, lower-cased with the full Unicode mapping, in the form of its text key, so that
+// canonically equivalent names collide.
 std::string trackNameKey(std::string_view name);
 
 // The name itself when its key is unused; otherwise the name as given, ".", and the first

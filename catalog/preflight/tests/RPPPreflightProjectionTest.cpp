@@ -131,6 +131,46 @@ TEST(RPPPreflightProjectionTest, RefreshKeepsLengthAndMarkers) {
     EXPECT_EQ(report.videoFileCount, 2);
 }
 
+TEST(RPPPreflightProjectionTest, TrackIdsAndVideoSourcesCompareCanonically) {
+    struct Case {
+        const char* name;
+        std::string other;  // a second form of "caf\u00e9"
+        std::size_t entriesLeft;
+        std::int64_t videoFiles;
+    };
+    const Case cases[] = {
+        {"same form", "caf\u00e9", 0, 1},
+        {"other normal form", "cafe\u0301", 0, 1},
+        {"other letter case", "CAF\u00c9", 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RPPPreflightReport report;
+        Entry entry(Severity::warn, "Cat", std::nullopt, std::nullopt, std::nullopt, "m");
+        entry.ownerTrackID = "caf\u00e9";
+        report.entries = {entry};
+        QVXSession session;
+        QVXVideoClip first;
+        first.sourcePoolID = "caf\u00e9";
+        QVXVideoClip second;
+        second.sourcePoolID = c.other;
+        session.videoClips = {first, second};
+        report.refreshStatistics(session, {c.other});
+        EXPECT_EQ(report.entries.size(), c.entriesLeft);
+        EXPECT_EQ(report.videoFileCount, c.videoFiles);
+
+        QVXTrack video("v", "Picture");
+        video.kind = QVXTrackKind::Case::video;
+        QVXNestedClip a;
+        a.sourceFile = "caf\u00e9.mov";
+        QVXNestedClip b;
+        b.sourceFile = c.other + ".mov";
+        video.clips = {a, b};
+        const RPPPreflightProjection::Statistics statistics({video}, {}, {}, 48000);
+        EXPECT_EQ(statistics.videoFileCount, c.videoFiles);
+    }
+}
+
 TEST(RPPPreflightProjectionTest, MIDIPoolIdentityCheck) {
     RPPPreflightReport report;
     report.addWarning("MIDI pool conflict", std::nullopt, std::nullopt, std::nullopt, std::nullopt,

@@ -66,5 +66,42 @@ TEST(QVXPlayingAlternative, ClipsOfThePlayingAlternative) {
     }
 }
 
+TEST(QVXPlayingAlternative, IdentitiesMatchCanonically) {
+    struct Case {
+        const char* name;
+        std::string identity;
+        std::string payload;
+        std::string playing;
+        std::vector<std::string> audioNames;
+    };
+    const std::vector<Case> cases = {
+        {"precomposed throughout", "caf\u00e9", "caf\u00e9", "caf\u00e9", {"played"}},
+        {"decomposed payload", "caf\u00e9", "cafe\u0301", "caf\u00e9", {"played"}},
+        {"decomposed lane", "caf\u00e9", "caf\u00e9", "cafe\u0301", {"played"}},
+        {"letter case differs in the payload", "caf\u00e9", "CAF\u00c9", "caf\u00e9", {}},
+        {"letter case differs in the lane", "caf\u00e9", "caf\u00e9", "CAF\u00c9", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVXTrackAlternatives value;
+        QVXAlternativeIdentity identity;
+        identity.id = c.identity;
+        value.identities = {identity};
+        value.audio = {{c.payload, {audio("played")}, std::nullopt}};
+        for (const auto& playback :
+             {QVXAlternativePlayback::single(0), QVXAlternativePlayback::laneSet({c.playing})}) {
+            value.playback = playback;
+            const bool laneSet =
+                std::holds_alternative<QVXAlternativePlayback::LaneSet>(playback.value);
+            if (!laneSet && c.playing != c.identity)
+                continue;
+            std::vector<std::string> names;
+            for (const auto& clip : playingAudioClips(value))
+                names.push_back(clip.name.value_or("<none>"));
+            EXPECT_EQ(names, c.audioNames) << (laneSet ? "lane set" : "single");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mavrelund

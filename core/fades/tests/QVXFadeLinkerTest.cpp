@@ -301,6 +301,10 @@ TEST(QVXFadeLinker, TrimsOverlapsNoFadeAccountsFor) {
     other.playlistName = "Alt";
     QVXNestedClip unnamedPlaylist = clip(800, 2000);
     unnamedPlaylist.playlistName = "";
+    const auto inPlaylist = [](QVXNestedClip c, std::string name) {
+        c.playlistName = std::move(name);
+        return c;
+    };
     const std::vector<Case> cases = {
         {"overlap without fade", {clip(0, 1000), clip(800, 2000)}, {}, {800, 2000}, 1},
         {"fade-out inside the overlap",
@@ -320,6 +324,16 @@ TEST(QVXFadeLinker, TrimsOverlapsNoFadeAccountsFor) {
          1},
         {"longer clip first at equal starts", {clip(0, 1000), clip(0, 2000)}, {}, {1000, 0}, 1},
         {"other playlist", {clip(0, 1000), other}, {}, {1000, 2000}, 0},
+        {"playlist names in two normal forms are one playlist",
+         {inPlaylist(clip(0, 1000), "Caf\u00e9"), inPlaylist(clip(800, 2000), "Cafe\u0301")},
+         {},
+         {800, 2000},
+         1},
+        {"playlist names differing in case are two",
+         {inPlaylist(clip(0, 1000), "Caf\u00e9"), inPlaylist(clip(800, 2000), "CAF\u00c9")},
+         {},
+         {1000, 2000},
+         0},
         {"empty playlist name groups with none",
          {clip(0, 1000), unnamedPlaylist},
          {},

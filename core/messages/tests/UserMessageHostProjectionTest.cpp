@@ -185,6 +185,15 @@ TEST(UserMessageHostProjection, SumsCountsPerPlace) {
           msg(Key::track_splitByWidth, "a", "T", 1, Target::proTools,
               {{"diagnosticOccurrence", "d2"}})},
          {"track.splitByWidth 2: T — 2 splits"}},
+        {"repeated fade is dropped",
+         {msg(Key::clip_fadesShortened, "a", "T", 1, Target::proTools, {{"fadeIdentity", "f1"}}, 1),
+          msg(Key::clip_fadesShortened, "a", "T", 1, Target::proTools, {{"fadeIdentity", "f1"}},
+              2)},
+         {"clip.fadesShortened 1: T — a"}},
+        {"different fades fold",
+         {msg(Key::clip_fadesShortened, "a", "T", 1, Target::proTools, {{"fadeIdentity", "f1"}}),
+          msg(Key::clip_fadesShortened, "b", "T", 1, Target::proTools, {{"fadeIdentity", "f2"}})},
+         {"clip.fadesShortened 2: T — 2 fades"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

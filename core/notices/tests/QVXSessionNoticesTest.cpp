@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace mavrelund {
 namespace {
 
@@ -202,6 +204,21 @@ TEST(QVXSessionNotices, TimebaseTrackModeAndPlaylistClocks) {
         cases.push_back({"active payload and length/rate payloads count", t, std::nullopt,
                          DAWFormat::ptx,
                          "2 playlists with their own timebase now follow the track"});
+    }
+    // Alternative ids match canonically; letter case counts.
+    for (const auto& [name, lane, payload, subject] :
+         std::vector<std::tuple<const char*, const char*, const char*, std::optional<std::string>>>{
+             {"NFD lane and payload find the NFC identity", "cafe\u0301", "cafe\u0301",
+              "1 playlist with their own timebase now follow the track"},
+             {"a payload in other letter case is not the active one", "caf\u00e9", "CAF\u00c9",
+              std::nullopt},
+         }) {
+        QVXTrack t = track(QVXTrackKind::Case::audio, false, QVXTimebaseMode::beatsPositionOnly);
+        t.alternatives = QVXTrackAlternatives{};
+        t.alternatives->identities = {identity("caf\u00e9")};
+        t.alternatives->playback = QVXAlternativePlayback::laneSet({lane});
+        t.alternatives->audio = {{payload, {}, QVXTimebaseMode::time}};
+        cases.push_back({name, t, std::nullopt, DAWFormat::ptx, subject});
     }
     {
         QVXTrack t = track(QVXTrackKind::Case::audio, false, QVXTimebaseMode::time);

@@ -144,6 +144,28 @@ TEST(QVXSourceReadNotices, SessionListsDropDeadPoolClipsAndThePaletteAndNumberCr
     EXPECT_EQ(targeted[0].userMessage->values.count("diagnosticOccurrence"), 0u);
 }
 
+TEST(QVXSourceReadNotices, IssuesOfPoolClipsMatchIdsCanonically) {
+    struct Case {
+        const char* name;
+        std::string issueID;
+        bool live;
+    };
+    const Case cases[] = {
+        {"same form", "caf\u00e9", true},
+        {"other normal form", "cafe\u0301", true},
+        {"other letter case", "CAF\u00c9", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVXSession session;
+        session.poolClips = {QVXPoolClip("caf\u00e9", "Item", QVXNestedClip{})};
+        QVXSourceReadIssue issue;
+        issue.poolClipID = c.issueID;
+        session.sourceReadIssues = {issue};
+        EXPECT_EQ(liveSourceReadIssues(session).size(), c.live ? 1u : 0u);
+    }
+}
+
 TEST(QVXSourceReadNotices, PoolReadFailures) {
     QVXSession session;
     session.poolReadFailures = {{"RPP", {"a.wav", "b.wav"}}, {"CPR", {}}, {"AAF", {"x"}}};

@@ -142,6 +142,34 @@ TEST(QVXMediaIdentityChecks, SteinbergRules) {
     }
 }
 
+TEST(QVXMediaIdentityChecks, PoolIdsResolveCanonically) {
+    struct Case {
+        const char* name;
+        std::string clipPoolID;
+        bool resolves;
+    };
+    const Case cases[] = {
+        {"same form", "caf\u00e9", true},
+        {"other form", "cafe\u0301", true},
+        {"letter case differs", "CAF\u00c9", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto session =
+            sessionWith({poolFile("caf\u00e9", "/A/Take 1.wav"), poolFile("b", "/B/Take 1.wav"),
+                         poolFile("caf\u00e9", "/A/Reel.mov", QVXMediaKind::video),
+                         poolFile("d", "/B/Reel.mov", QVXMediaKind::video)},
+                        {clip("Take 1.wav", c.clipPoolID), clip("Reel.mov", c.clipPoolID)});
+        QVXVideoClip video;
+        video.trackName = "Picture";
+        video.sourceFile = "Reel.mov";
+        video.sourcePoolID = c.clipPoolID;
+        session.videoClips = {video};
+        EXPECT_EQ(steinbergMediaIdentityProblems(session).empty(), c.resolves);
+        EXPECT_EQ(ptxMediaIdentityProblems(session).empty(), c.resolves);
+    }
+}
+
 TEST(QVXMediaIdentityChecks, SteinbergVideoClipsResolveThroughAbsolutePath) {
     auto session = sessionWith({poolFile("a", "C:/Pictures/Reel 1.mov", QVXMediaKind::video),
                                 poolFile("b", "/B/Reel 1.mov", QVXMediaKind::video)});

@@ -1,4 +1,5 @@
 #include "core/model/QVXSession.hpp"
+#include "core/pool/QVXMediaResolution.hpp"
 #include "core/pool/QVXPoolNameDisambiguation.hpp"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,41 @@ TEST_F(QVXPoolNameDisambiguationTest, PresentBeforeMissingThenPoolOrder) {
     EXPECT_EQ(names(session), namesBefore);
 }
 
+TEST_F(QVXPoolNameDisambiguationTest, DeclaredOfflineComesAfterNotOffline) {
+    struct Case {
+        const char* name;
+        QVXMediaAvailability first;
+        std::vector<std::optional<std::string>> expected;
+    };
+    const Case cases[] = {
+        {"offline first", QVXMediaAvailability::offline, {"Dialog.wav-2", std::nullopt}},
+        {"online first", QVXMediaAvailability::online, {std::nullopt, "Dialog.wav-2"}},
+        {"unknown first", QVXMediaAvailability::unknown, {std::nullopt, "Dialog.wav-2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVXSession session;
+        session.poolFiles = {audio("A", present("a/Dialog.wav")),
+                             audio("B", present("b/Dialog.wav"))};
+        session.poolFiles[0].declaredAvailability = c.first;
+        disambiguateDuplicatePoolNames(session);
+        EXPECT_EQ(names(session), c.expected);
+    }
+}
+
+TEST_F(QVXPoolNameDisambiguationTest, PlaylistClipsFollowTheRename) {
+    QVXSession session;
+    session.poolFiles = {audio("A", present("a/Dialog.wav")), audio("B", present("b/Dialog.wav"))};
+    QVXTrack track("1", "T");
+    track.playlists = {
+        QVXPlaylist{"P", {clipOf("A", "Dialog.wav"), clipOf("B", "Dialog.wav")}, {}}};
+    session.tracks = {track};
+    disambiguateDuplicatePoolNames(session);
+    const auto& clips = session.tracks[0].playlists[0].clips;
+    EXPECT_EQ(clips[0].sourceFile, "Dialog.wav");
+    EXPECT_EQ(clips[1].sourceFile, "Dialog.wav-2.wav");
+}
+
 TEST_F(QVXPoolNameDisambiguationTest, NamesTakenByAnyFileAreSkipped) {
     QVXSession session;
     QVXPoolFile video;
@@ -145,6 +181,87 @@ TEST_F(QVXPoolNameDisambiguationTest, OnlyTheTakeThatPlaysTheRenamedFileFollows)
     const auto& played = session.tracks[0].alternatives->audio[0].clips[0];
     EXPECT_EQ(played.sourceFile, "Kick.wav");
     EXPECT_EQ(played.alternatives->takes[0].clip->sourceFile, "Kick.WAV-2.WAV");
+}
+
+TEST_F(QVXPoolNameDisambiguationTest, CanonicallyEquivalentNamesClash) {
+    // "Café.wav" precomposed and decomposed are one name; both files are present.
+    QVXSession session;
+    session.poolFiles = {audio("A", present("a/Caf\u00e9.wav")),
+                         audio("B", present("b/Cafe\u0301.wav"))};
+    disambiguateDuplicatePoolNames(session);
+    EXPECT_EQ(names(session),
+              (std::vector<std::optional<std::string>>{std::nullopt, "Cafe\u0301.wav-2"}));
+    EXPECT_EQ(poolNameCollisionProblems(session), std::vector<std::string>{});
+}
+
+TEST_F(QVXPoolNameDisambiguationTest, ClipFollowsItsFileByCanonicallyEquivalentId) {
+    // The clip's `sourcePoolID` is the decomposed form of the renamed file's id.
+    QVXSession session;
+    session.poolFiles = {audio("A", present("a/Dialog.wav")),
+                         audio("caf\u00e9", present("b/Dialog.wav"))};
+    QVXTrack track("1", "T");
+    track.clips = {clipOf("A", "Dialog.wav"), clipOf("cafe\u0301", "Dialog.wav")};
+    session.tracks = {track};
+    disambiguateDuplicatePoolNames(session);
+    EXPECT_EQ(session.poolFiles[1].name, "Dialog.wav-2");
+    EXPECT_EQ(session.tracks[0].clips[0].sourceFile, "Dialog.wav");
+    EXPECT_EQ(session.tracks[0].clips[1].sourceFile, "Dialog.wav-2.wav");
+}
+
+TEST_F(QVXPoolNameDisambiguationTest, TextIdentityOfNamesIdsAndTakenNames) {
+    struct Case {
+        const char* name;
+        std::vector<QVXPoolFile> files;
+        std::vector<std::optional<std::string>> expected;
+    };
+    QVXPoolFile taken = audio("V", "/v/x.mov", "caf\u00e9.wav-2");
+    taken.declaredKind = QVXMediaKind::video;
+    const Case cases[] = {
+        {"NFC and NFD names clash",
+         {audio("A", "/a/Caf\u00e9.wav"), audio("B", "/b/Cafe\u0301.wav")},
+         {std::nullopt, "Cafe\u0301.wav-2"}},
+        {"names differing in case clash",
+         {audio("A", "/a/CAF\u00c9.wav"), audio("B", "/b/cafe\u0301.WAV")},
+         {std::nullopt, "cafe\u0301.WAV-2"}},
+        {"NFC and NFD ids are one source",
+         {audio("caf\u00e9", "/a/Kick.wav"), audio("cafe\u0301", "/b/Kick.wav")},
+         {std::nullopt, std::nullopt}},
+        {"ids differing in case are two sources",
+         {audio("caf\u00e9", "/a/Kick.wav"), audio("CAF\u00c9", "/b/Kick.wav")},
+         {std::nullopt, "Kick.wav-2"}},
+        {"a taken name in the other form is skipped",
+         {audio("A", "/a/Cafe\u0301.wav"), audio("B", "/b/Cafe\u0301.wav"), taken},
+         {std::nullopt, "Cafe\u0301.wav-3", "caf\u00e9.wav-2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVXSession session;
+        session.poolFiles = c.files;
+        disambiguateDuplicatePoolNames(session);
+        EXPECT_EQ(names(session), c.expected);
+    }
+}
+
+TEST(QVXPoolRenames, RenameMapMatchesIdsCanonically) {
+    struct Case {
+        const char* name;
+        std::string sourcePoolID;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"same form", "caf\u00e9", "New.wav"},
+        {"other form", "cafe\u0301", "New.wav"},
+        {"other case", "CAF\u00c9", "Old.wav"},
+    };
+    const std::map<TextKey, std::string> renames = {{TextKey("caf\u00e9"), "New"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVXNestedClip clip;
+        clip.sourcePoolID = c.sourcePoolID;
+        clip.sourceFile = "Old.wav";
+        applyPoolRenames(clip, renames);
+        EXPECT_EQ(clip.sourceFile, c.expected);
+    }
 }
 
 TEST(QVXPoolPathStandardization, Table) {

@@ -125,5 +125,52 @@ TEST(QVXPoolOnlyMedia, RetainedMIDIFilesAndItems) {
     EXPECT_TRUE(poolOnlyVideoNotices(QVXSession{}, DAWFormat::rpp).empty());
 }
 
+TEST(QVXPoolOnlyMedia, IdsAndNamesMatchCanonically) {
+    struct Case {
+        const char* name;
+        std::string used;    // what the clips name
+        std::string stored;  // what the pool holds
+        bool pooled;         // reported as pool-only
+    };
+    const Case cases[] = {
+        {"same form", "caf\u00e9", "caf\u00e9", false},
+        {"NFD used, NFC stored", "cafe\u0301", "caf\u00e9", false},
+        {"NFC used, NFD stored", "caf\u00e9", "cafe\u0301", false},
+        {"letter case differs", "CAF\u00c9", "caf\u00e9", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVXSession session;
+        QVXMIDISource source;
+        source.id = c.stored;
+        session.midiSources = {source};
+        session.poolFiles = {poolFile(c.stored, "/m/a.wav", QVXMediaKind::audio),
+                             poolFile(std::nullopt, "/m/" + c.stored + ".wav"),
+                             poolFile(c.stored, "/v/a.mov", QVXMediaKind::video),
+                             poolFile(std::nullopt, "/v/" + c.stored + ".mov")};
+        QVXTrack track("1", "T");
+        QVXMIDIClip midi;
+        midi.sourceID = c.used;
+        track.midiClips = {midi};
+        QVXNestedClip byID;
+        byID.sourcePoolID = c.used;
+        QVXNestedClip byName;
+        byName.sourceFile = c.used + ".wav";
+        track.clips = {byID, byName};
+        session.tracks = {track};
+        QVXVideoClip videoByID;
+        videoByID.sourcePoolID = c.used;
+        QVXVideoClip videoByName;
+        videoByName.sourceFile = c.used + ".mov";
+        session.videoClips = {videoByID, videoByName};
+        session.poolClips = {QVXPoolClip(c.stored, "Item", QVXNestedClip{})};
+        const std::size_t expected = c.pooled ? 1u : 0u;
+        EXPECT_EQ(poolOnlyMIDINotices(session, DAWFormat::rpp).size(), expected);
+        EXPECT_EQ(poolOnlyAudioFiles(session).size(), 2 * expected);
+        EXPECT_EQ(poolOnlyVideoNotices(session, DAWFormat::rpp).size(), 2 * expected);
+        EXPECT_EQ(retainedItemNotices(session, {c.used}).size(), expected);
+    }
+}
+
 }  // namespace
 }  // namespace mavrelund

@@ -93,6 +93,14 @@ TEST(QVXJSONCodecFlatPan, LawsWriteTheirOwnPointForms) {
     state.balance = std::vector<QVXFlatPanCurvePoint>{{0, 1.5, 4}, {1, 3.0, 0}};
     EXPECT_EQ(text(Codec::encodeFlatPanSourceState(state)),
               R"({"balance":[[0,1.5],[1,3]],"law":"ptKnotClamp"})");
+    // A present curve is written even when it is empty; an absent one is not.
+    QVXFlatPanSourceState empty;
+    empty.law = QVXFlatPanSourceState::Law::saturateRaw;
+    empty.left = std::vector<QVXFlatPanCurvePoint>{};
+    empty.right = std::vector<QVXFlatPanCurvePoint>{};
+    empty.balance = std::vector<QVXFlatPanCurvePoint>{};
+    EXPECT_EQ(text(Codec::encodeFlatPanSourceState(empty)),
+              R"({"balance":[],"law":"saturateRaw","left":[],"right":[]})");
 }
 
 TEST(QVXJSONCodecFlatPan, UnknownLawDropsTheState) {
@@ -108,6 +116,7 @@ TEST(QVXJSONCodecInactiveAutomation, LanesInDeclaredOrder) {
     QVXInactiveAutomation automation;
     automation.lanes = {QVXAutomationLaneKind::mute, QVXAutomationLaneKind::volume};
     EXPECT_EQ(text(Codec::encodeInactiveAutomation(automation)), R"({"lanes":["volume","mute"]})");
+    EXPECT_EQ(text(Codec::encodeInactiveAutomation(QVXInactiveAutomation())), R"({"lanes":[]})");
     const struct {
         const char* name;
         const char* input;

@@ -23,6 +23,8 @@ TEST(QVXJSONCodecPoolFile, DefaultAndNotCarriedFields) {
     const QVXPoolFile decoded = Codec::decodePoolFile(Codec::encodePoolFile(file));
     EXPECT_FALSE(decoded.isOurOwnFile);
     EXPECT_FALSE(decoded.cachedAudioInfo);
+    // A document cannot make a file ours: only the process that wrote the file knows.
+    EXPECT_FALSE(Codec::decodePoolFile(object(R"({"path":"a","isOurOwnFile":true})")).isOurOwnFile);
 }
 
 TEST(QVXJSONCodecPoolFile, ReadingRules) {

@@ -64,10 +64,8 @@ TEST(QVXRPPTrackSelection, ExcludedTrackIDs) {
 
 TEST(QVXRPPTrackSelection, InactiveTrackNotices) {
     const std::vector<QVXTrack> tracks = {
-        track("A", false, false),
-        track("B", true, false),
-        track("C", false, true),
-        track("D", false, false),
+        track("A", false, false), track("B", true, false),          track("C", false, true),
+        track("D", false, false), track("Caf\u00e9", false, false),
     };
     struct Case {
         const char* name;
@@ -79,13 +77,21 @@ TEST(QVXRPPTrackSelection, InactiveTrackNotices) {
         {"every inactive track",
          skipping(false, false, false),
          {},
-         {"Track A", "Track B", "Track D"}},
-        {"hidden inactive track skipped", skipping(true, false, false), {}, {"Track A", "Track D"}},
+         {"Track A", "Track B", "Track D", "Track Caf\u00e9"}},
+        {"hidden inactive track skipped",
+         skipping(true, false, false),
+         {},
+         {"Track A", "Track D", "Track Caf\u00e9"}},
         {"inactive tracks skipped", skipping(false, true, false), {}, {}},
         {"named tracks only",
          skipping(false, false, false),
          {"Track D", "Track C", "track a"},
          {"Track D"}},
+        {"a name in the other normal form",
+         skipping(false, false, false),
+         {"Track Cafe\u0301"},
+         {"Track Caf\u00e9"}},
+        {"a name in other letter case", skipping(false, false, false), {"TRACK CAF\u00c9"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

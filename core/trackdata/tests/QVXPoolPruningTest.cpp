@@ -25,6 +25,10 @@ QVXNestedClip clipOf(std::optional<std::string> poolID, std::optional<std::strin
     return clip;
 }
 
+std::set<TextKey> keys(const std::set<std::string>& texts) {
+    return {texts.begin(), texts.end()};
+}
+
 std::vector<std::string> paths(const QVXSession& session) {
     std::vector<std::string> result;
     for (const auto& file : session.poolFiles)
@@ -84,6 +88,23 @@ TEST(QVXPoolPruning, IsReferenced) {
          {"Kick.wav"},
          false},
         {"letter case matters", poolFile(std::nullopt, "/m/Kick.wav"), {}, {"kick.wav"}, false},
+        {"NFD id finds the NFC id", poolFile("caf\u00e9", "/m/x.wav"), {"cafe\u0301"}, {}, true},
+        {"ids differing in case", poolFile("caf\u00e9", "/m/x.wav"), {"CAF\u00c9"}, {}, false},
+        {"NFD name finds the NFC name",
+         poolFile(std::nullopt, "/m/x.wav", "Caf\u00e9"),
+         {},
+         {"Cafe\u0301.wav"},
+         true},
+        {"NFD file name finds the NFC one",
+         poolFile(std::nullopt, "/m/Caf\u00e9.wav"),
+         {},
+         {"Cafe\u0301"},
+         true},
+        {"names differing in case",
+         poolFile(std::nullopt, "/m/x.wav", "CAF\u00c9"),
+         {},
+         {"Caf\u00e9"},
+         false},
         {"separators only", poolFile(std::nullopt, "//"), {}, {""}, false},
         {"hidden file has no extension", poolFile(std::nullopt, "/m/.wav"), {}, {""}, false},
     };
@@ -92,7 +113,8 @@ TEST(QVXPoolPruning, IsReferenced) {
         std::set<std::string> normalized;
         for (const auto& file : c.sourceFiles)
             normalized.insert(PortableFilePath::normalized(file));
-        EXPECT_EQ(isReferenced(c.file, c.poolIDs, normalized, c.sourceFiles), c.expected);
+        EXPECT_EQ(isReferenced(c.file, keys(c.poolIDs), normalized, keys(c.sourceFiles)),
+                  c.expected);
     }
 }
 
@@ -106,10 +128,10 @@ TEST(QVXPoolPruning, CollectMediaReferencesWalksMembersAndTakes) {
     take.clip = clipOf(std::nullopt, "take.wav");
     top.alternatives = QVXClipAlternatives{{take}, 0};
 
-    std::set<std::string> poolIDs{"already"};
+    std::set<TextKey> poolIDs{TextKey("already")};
     std::set<std::string> sourceFiles;
     collectMediaReferences(top, poolIDs, sourceFiles);
-    EXPECT_EQ(poolIDs, (std::set<std::string>{"already", "top", ""}));
+    EXPECT_EQ(poolIDs, keys({"already", "top", ""}));
     EXPECT_EQ(sourceFiles, (std::set<std::string>{"inner.wav", "take.wav"}));
 }
 
@@ -223,6 +245,52 @@ TEST(QVXPoolPruning, UnusedItemsGoAndPathMapsStayUnlessTrimmed) {
                   (std::map<std::string, std::filesystem::path>{{"session.mov", "/b/s.mov"}}));
         EXPECT_EQ(session.mediaPathOverrides,
                   (QVXMediaPathOverrides{{QVXMediaIdentity{"byID"}, "/c/id.wav"}}));
+    }
+}
+
+TEST(QVXPoolPruning, KeptItemsAndPathMapsMatchIdsAndNamesCanonically) {
+    struct Case {
+        const char* name;
+        std::string played;  // MIDI source id and pool id the clips name
+        std::string stored;  // the id and name of the pool file and MIDI source
+        bool kept;
+    };
+    const Case cases[] = {
+        {"same form", "caf\u00e9", "caf\u00e9", true},
+        {"NFD played, NFC stored", "cafe\u0301", "caf\u00e9", true},
+        {"NFC played, NFD stored", "caf\u00e9", "cafe\u0301", true},
+        {"letter case differs", "CAF\u00c9", "caf\u00e9", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVXSession session;
+        QVXTrack track("T", "Track");
+        track.clips = {clipOf(c.played, std::nullopt)};
+        QVXMIDIClip midi;
+        midi.sourceID = c.played;
+        track.midiClips = {midi};
+        session.tracks = {track};
+        session.poolFiles = {poolFile(c.stored, "/m/x.wav", c.stored)};
+        QVXMIDISource source;
+        source.id = c.stored;
+        session.midiSources = {source};
+        session.audioAbsPaths = {{c.played, "/a/x.wav"}};
+        session.pathOverrides = {{c.played, "/b/x.wav"}};
+        session.mediaPathOverrides = {{QVXMediaIdentity{c.played}, "/c/x.wav"}};
+        QVXSourceReadIssue issue;
+        issue.poolClipID = c.played;
+        session.poolClips = {QVXPoolClip(c.stored, "Audio", QVXNestedClip{})};
+        session.sourceReadIssues = {issue};
+        TrackDataOptions options;
+        options.unusedPoolItems = true;  // keeps the pool clip; pruning reads issues against it
+        prunePool(session, options);
+        EXPECT_EQ(session.sourceReadIssues.size(), c.kept ? 1u : 0u);
+        removeUnusedPoolItems(session, true);
+        EXPECT_EQ(session.poolFiles.size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(session.midiSources.size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(session.audioAbsPaths.size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(session.pathOverrides.size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(session.mediaPathOverrides.size(), c.kept ? 1u : 0u);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "core/pool/QVXSessionMIDISources.hpp"
 #include "core/validation/QVXModelValidation.hpp"
 #include "core/validation/tests/SessionCases.hpp"
 
@@ -140,6 +141,35 @@ TEST(QVXMIDIRules, Sources) {
          [](QVXSession& s) { source(s).sysex = {QVXMIDISysEx(0, {}, -1)}; },
          invalid("$.session.midiSources[0].sysex[0].positionSamples", "must not be negative")},
     });
+}
+
+// A writer finds a MIDI clip's source with `midiSource`; it must find exactly the source that
+// validation matched the clip to.
+TEST(QVXMIDIRules, LookupFindsTheSourceValidationAccepted) {
+    struct Case {
+        const char* name;
+        std::string sourceID;
+        std::string clipSourceID;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"same form", "Caf\u00e9", "Caf\u00e9", true},
+        {"decomposed clip, precomposed source", "Caf\u00e9", "Cafe\u0301", true},
+        {"precomposed clip, decomposed source", "Cafe\u0301", "Caf\u00e9", true},
+        {"letter case differs", "Caf\u00e9", "CAF\u00c9", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVXSession session = testing::validSession();
+        source(session).id = c.sourceID;
+        clip(session).sourceID = c.clipSourceID;
+        const auto problem = testing::problemOf([&] { QVXModelValidation::validate(session); });
+        EXPECT_EQ(!problem.has_value(), c.accepted);
+        const auto found = midiSource(session, c.clipSourceID);
+        ASSERT_EQ(found.has_value(), c.accepted);
+        if (found)
+            EXPECT_EQ(found->id, c.sourceID);
+    }
 }
 
 TEST(QVXMIDIRules, ClipWindows) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace mavrelund {
 namespace {
 
@@ -265,6 +267,84 @@ TEST(QVXSessionRules, PoolClips) {
          },
          invalid("$.session.poolClips[0].clip.sourcePoolID",
                  "does not resolve to session.poolFiles")},
+    });
+}
+
+// Each row breaks two rules of different phases (or of one group) in one session; the
+// earlier one is reported.
+TEST(QVXSessionRules, PhaseOrder) {
+    const auto repeatGroup = [](QVXSession& s) {
+        QVXGroup group("Music", {"t2"}, false, true);
+        group.id = "g1";
+        group.members = {QVXGroupMembership("t2")};
+        s.groups.push_back(group);
+    };
+    const auto unknownVideoOwner = [](QVXSession& s) {
+        s.videoClips = {videoClip("t9", "pool-1")};
+    };
+    const auto unknownDiagnosticOwner = [](QVXSession& s) {
+        s.sourceInsertReadDiagnostics.resize(1);
+        s.sourceInsertReadDiagnostics[0].trackID = "t9";
+    };
+    const auto inheritTimebase = [](QVXSession& s) {
+        s.projectTimebaseMode = QVXTimebaseMode::inherit;
+    };
+    const auto blankPoolID = [](QVXSession& s) { s.poolFiles.push_back(poolFile("  ")); };
+    const auto repeatedPoolID = [](QVXSession& s) { s.poolFiles.push_back(poolFile("pool-1")); };
+    const auto unknownVideoPool = [](QVXSession& s) {
+        s.videoClips = {videoClip("t1", "video-9")};
+    };
+    const auto emptyPoolClipID = [](QVXSession& s) { s.poolClips = {midiPoolClip("")}; };
+    const auto unknownClipPool = [](QVXSession& s) {
+        s.tracks[0].clips[0].sourcePoolID = "pool-9";
+    };
+    const auto unknownMember = [](QVXSession& s) {
+        s.groups[0].members.push_back(QVXGroupMembership("t9"));
+    };
+    const auto unknownVCA = [](QVXSession& s) { s.groups[0].vcaTrackID = "t9"; };
+    const auto slotOutOfRange = [](QVXSession& s) {
+        s.groups[0].slotControls[QVXGroupSlotControl::sendLevel] = {64};
+    };
+    const auto globalSlotOutOfRange = [](QVXSession& s) {
+        s.groupGlobals = QVXGroupGlobals({}, {{QVXGroupSlotControl::sendMute, {64}}});
+    };
+    using Mutation = std::function<void(QVXSession&)>;
+    const auto both = [](std::vector<Mutation> mutations) {
+        return [mutations](QVXSession& s) {
+            for (const auto& mutate : mutations)
+                mutate(s);
+        };
+    };
+    const auto v1 =
+        invalid("$.session.videoClips[0].trackID", "does not resolve to a session track owner");
+    const auto g1 = invalid("$.session.groups[1].id", "empty or duplicate group identity");
+    expectValidateResults({
+        {"V1 before G1", both({repeatGroup, unknownVideoOwner}), v1},
+        {"D1 before G1", both({repeatGroup, unknownDiagnosticOwner}),
+         invalid("$.session.sourceInsertReadDiagnostics[0].trackID",
+                 "does not resolve to a session track owner")},
+        {"G1 before T1", both({inheritTimebase, repeatGroup}), g1},
+        {"T1 before P1", both({blankPoolID, inheritTimebase}),
+         invalid("$.session.projectTimebaseMode", "inherit is not valid at session scope")},
+        {"P2 before V5", both({unknownVideoPool, repeatedPoolID}),
+         invalid("$.session.poolFiles[1].id", "must be unique within session.poolFiles")},
+        {"V5 before C1", both({emptyPoolClipID, unknownVideoPool}),
+         invalid("$.session.videoClips[0].sourcePoolID", "does not resolve to session.poolFiles")},
+        {"C1 before the clip rules of the tracks", both({unknownClipPool, emptyPoolClipID}),
+         invalid("$.session.poolClips[0].id",
+                 "must be non-empty and unique within session.poolClips")},
+        {"G2 before G3 and G4", both({slotOutOfRange, unknownVCA, unknownMember}),
+         invalid("$.session.groups[0].members[1].trackID",
+                 "missing or repeated group member identity")},
+        {"G3 before G4", both({slotOutOfRange, unknownVCA}),
+         invalid("$.session.groups[0].vcaTrackID", "missing VCA track identity")},
+        {"a later group's G1 before G5", both({globalSlotOutOfRange, repeatGroup}), g1},
+        {"a video clip cannot point at a pool file without id",
+         [](QVXSession& s) {
+             s.poolFiles.push_back(poolFile(std::nullopt));
+             s.videoClips = {videoClip("t1", "Video/Picture.mov")};
+         },
+         invalid("$.session.videoClips[0].sourcePoolID", "does not resolve to session.poolFiles")},
     });
 }
 

@@ -85,6 +85,9 @@ TEST(RPPImportSmallRulesTest, UniqueNames) {
          {"Lead  Vox", " lead vox.1", "LEAD VOX.2"}},
         {"empty names", {"", ""}, {"", ".1"}},
         {"full Unicode lower case", {"ÄRGER", "ärger"}, {"ÄRGER", "ärger.1"}},
+        {"canonically equivalent names collide",
+         {"Caf\u00e9", "Cafe\u0301", "CAFE\u0301"},
+         {"Caf\u00e9", "Cafe\u0301.1", "CAFE\u0301.2"}},
         {"no-break space is white space", {"A\u00A0B", "a b"}, {"A\u00A0B", "a b.1"}},
     };
     for (const Case& c : cases) {
