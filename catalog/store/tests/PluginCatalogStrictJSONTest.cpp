@@ -28,7 +28,7 @@ std::string describe(const CatalogJSON& value) {
             case JSONNumber::Kind::unsignedInteger:
                 return "unsigned " + std::to_string(*number->asUInt64());
             case JSONNumber::Kind::floating:
-                return "number " + number->text();
+                return "number " + std::string(number->text());
         }
     }
     if (const std::string* text = value.getString())

@@ -167,8 +167,9 @@ TEST(QVXMIDIRules, LookupFindsTheSourceValidationAccepted) {
         EXPECT_EQ(!problem.has_value(), c.accepted);
         const auto found = midiSource(session, c.clipSourceID);
         ASSERT_EQ(found.has_value(), c.accepted);
-        if (found)
+        if (found) {
             EXPECT_EQ(found->id, c.sourceID);
+        }
     }
 }
 
