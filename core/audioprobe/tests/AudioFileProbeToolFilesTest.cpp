@@ -1,11 +1,8 @@
 // The probe against files written by sox and ffmpeg at test time and against the shared
 // real-world fixtures, cross-checked with ffprobe.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,8 +17,7 @@
 
 #include "core/audioprobe/AudioFileProbe.hpp"
 #include "core/audioprobe/tests/AudioHeaderImage.hpp"
-
-extern char** environ;
+#include "platform/tests/TestProcess.hpp"
 
 namespace mavrelund {
 namespace {
@@ -37,30 +33,6 @@ bool toolAvailable(const std::string& name) {
             return true;
     }
     return false;
-}
-
-// Runs a program with an argument vector (no shell); standard output goes to `output`
-// when given. Returns the exit status, or -1 when it could not run.
-int run(const std::vector<std::string>& args, const std::optional<fs::path>& output = {}) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output ? output->c_str() : "/dev/null",
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const auto& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
 }
 
 Bytes readFile(const fs::path& path) {
@@ -101,11 +73,11 @@ class ToolFiles : public ::testing::Test {
     // ffprobe's view of the first audio stream and of the container tags.
     std::map<std::string, std::string> ffprobe(const fs::path& file) {
         const fs::path out = dir_ / "ffprobe.txt";
-        EXPECT_EQ(run({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
-                       "stream=sample_rate,channels,bits_per_sample,duration_ts:format_tags="
-                       "time_reference,umid",
-                       "-of", "default=noprint_wrappers=1", file.string()},
-                      out),
+        EXPECT_EQ(runProgram({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                              "stream=sample_rate,channels,bits_per_sample,duration_ts:format_tags="
+                              "time_reference,umid",
+                              "-of", "default=noprint_wrappers=1", file.string()},
+                             out),
                   0);
         std::map<std::string, std::string> facts;
         std::ifstream in(out);
@@ -171,7 +143,7 @@ TEST_F(ToolFiles, SoxFilesMatchTheirHeaders) {
         std::vector<std::string> args = {"sox", "-n"};
         args.insert(args.end(), c.format.begin(), c.format.end());
         args.insert(args.end(), {file.string(), "synth", "1", "sine", "440"});
-        ASSERT_EQ(run(args), 0);
+        ASSERT_EQ(runProgram(args), 0);
         const AudioFileInfo info = AudioFileProbe::info(file);
         EXPECT_EQ(info.filename, c.name);
         EXPECT_EQ(info.sampleRate, c.rate);
@@ -227,7 +199,7 @@ TEST_F(ToolFiles, FfmpegBroadcastWaveCarriesIdentityAndTimeReference) {
                                          "time_reference=186593024"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back(file.string());
-        ASSERT_EQ(run(args), 0);
+        ASSERT_EQ(runProgram(args), 0);
         const Bytes bytes = readFile(file);
         ASSERT_GE(bytes.size(), 4u);
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), *c.magic);
@@ -268,10 +240,10 @@ TEST_F(ToolFiles, LargeFileWithBextBehindTheAudio) {
     require("ffprobe");
     // 15 s of 24-bit stereo at 48 kHz is 4.32 MB, past the size where the tail is read.
     const fs::path written = dir_ / "written.wav";
-    ASSERT_EQ(run({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
-                   "sine=frequency=440:sample_rate=48000:duration=15", "-ac", "2", "-c:a",
-                   "pcm_s24le", "-write_bext", "1", "-metadata", "time_reference=1000", "-metadata",
-                   "umid=0x" + std::string(kUMID), written.string()}),
+    ASSERT_EQ(runProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                          "sine=frequency=440:sample_rate=48000:duration=15", "-ac", "2", "-c:a",
+                          "pcm_s24le", "-write_bext", "1", "-metadata", "time_reference=1000",
+                          "-metadata", "umid=0x" + std::string(kUMID), written.string()}),
               0);
     // Move the "bext" chunk behind the audio data, as some recorders write it.
     Bytes bytes = readFile(written);
