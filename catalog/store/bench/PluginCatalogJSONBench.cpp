@@ -14,6 +14,7 @@
 
 #include "catalog/store/PluginCatalogCanonicalJSON.hpp"
 #include "catalog/store/PluginCatalogStrictJSON.hpp"
+#include "platform/bench/BenchRatios.hpp"
 #include "platform/json/JSONReader.hpp"
 #include "platform/json/JSONWriter.hpp"
 
@@ -128,50 +129,11 @@ BENCHMARK(BM_PlatformRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CanonicalWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlatformWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            const std::string name = run.benchmark_name();
-            const double time = run.GetAdjustedRealTime();
-            if (name.starts_with("BM_StrictRead"))
-                strictRead_ = time;
-            else if (name.starts_with("BM_PlatformRead"))
-                platformRead_ = time;
-            else if (name.starts_with("BM_CanonicalWrite"))
-                canonicalWrite_ = time;
-            else if (name.starts_with("BM_PlatformWrite"))
-                platformWrite_ = time;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (strictRead_ > 0 && platformRead_ > 0)
-            std::printf("strict read / platform read: %.2f (goal: at most 3)\n",
-                        strictRead_ / platformRead_);
-        if (canonicalWrite_ > 0 && platformWrite_ > 0)
-            std::printf("canonical write / platform write: %.2f (goal: at most 2)\n",
-                        canonicalWrite_ / platformWrite_);
-    }
-
-  private:
-    double strictRead_ = 0;
-    double platformRead_ = 0;
-    double canonicalWrite_ = 0;
-    double platformWrite_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return mavrelund::bench::runWithRatios(
+        argc, argv,
+        {{"strict read / platform read", "BM_StrictRead", "BM_PlatformRead", 3},
+         {"canonical write / platform write", "BM_CanonicalWrite", "BM_PlatformWrite", 2}});
 }

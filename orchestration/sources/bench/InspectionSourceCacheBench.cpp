@@ -18,6 +18,7 @@
 
 #include "core/model/QVXSession.hpp"
 #include "orchestration/sources/InspectionSourceCache.hpp"
+#include "platform/bench/BenchRatios.hpp"
 
 namespace {
 
@@ -111,40 +112,9 @@ void BM_PlainStat(benchmark::State& state) {
 BENCHMARK(BM_SessionCacheHit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainStat)->Unit(benchmark::kMicrosecond);
 
-// The console output, then the hit's time as a multiple of the plain stat loop's.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            const std::string name = run.benchmark_name();
-            if (name.starts_with("BM_SessionCacheHit"))
-                hit_ = run.GetAdjustedRealTime();
-            if (name.starts_with("BM_PlainStat"))
-                stat_ = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (hit_ > 0 && stat_ > 0)
-            std::printf("cache hit / plain stat: %.2f (goal: at most 2)\n", hit_ / stat_);
-    }
-
-  private:
-    double hit_ = 0;
-    double stat_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return mavrelund::bench::runWithRatios(
+        argc, argv, {{"cache hit / plain stat", "BM_SessionCacheHit", "BM_PlainStat", 2}});
 }

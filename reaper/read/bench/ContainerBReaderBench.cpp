@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bench/BenchRatios.hpp"
 #include "reaper/read/ContainerBReader.hpp"
 
 namespace {
@@ -130,43 +131,9 @@ void BM_PlainLineSplit(benchmark::State& state) {
 BENCHMARK(BM_FullRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlainLineSplit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The console output, then the full read's time as a multiple of the plain split's.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // With repetitions, the medians stand for the runs.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            const std::string name = run.benchmark_name();
-            if (name.starts_with("BM_FullRead"))
-                fullRead_ = run.GetAdjustedRealTime();
-            if (name.starts_with("BM_PlainLineSplit"))
-                lineSplit_ = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (fullRead_ > 0 && lineSplit_ > 0) {
-            std::printf("full read / plain line split: %.2f (goal: at most 10)\n",
-                        fullRead_ / lineSplit_);
-        }
-    }
-
-  private:
-    double fullRead_ = 0;
-    double lineSplit_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return mavrelund::bench::runWithRatios(
+        argc, argv, {{"full read / plain line split", "BM_FullRead", "BM_PlainLineSplit", 10}});
 }
