@@ -74,16 +74,27 @@ Statistics::Statistics(const std::vector<QVXTrack>& tracks, const std::vector<QV
 RPPMIDIPoolIdentityError::RPPMIDIPoolIdentityError(std::vector<std::string> diagnostics)
     : Error(identityErrorText(diagnostics)), diagnostics_(std::move(diagnostics)) {}
 
+namespace {
+
+// The counts a refresh takes over from the tracks alone; video and the session length come
+// from the whole session.
+void applyTrackCounts(RPPPreflightReport& report,
+                      const RPPPreflightProjection::Statistics& statistics) {
+    report.trackCount = statistics.trackCount;
+    report.busCount = statistics.busCount;
+    report.clipCount = statistics.clipCount;
+    report.fadeCount = statistics.fadeCount;
+    report.sendCount = statistics.sendCount;
+    report.videoTrackCount = statistics.videoTrackCount;
+    report.audioFileCount = statistics.audioFileCount;
+}
+
+}  // namespace
+
 void RPPPreflightReport::apply(const RPPPreflightProjection::Statistics& statistics) {
-    trackCount = statistics.trackCount;
-    busCount = statistics.busCount;
-    clipCount = statistics.clipCount;
-    fadeCount = statistics.fadeCount;
-    sendCount = statistics.sendCount;
-    videoTrackCount = statistics.videoTrackCount;
+    applyTrackCounts(*this, statistics);
     videoClipCount = statistics.videoClipCount;
     videoFileCount = statistics.videoFileCount;
-    audioFileCount = statistics.audioFileCount;
     sessionLengthSeconds = statistics.sessionLengthSeconds;
 }
 
@@ -106,13 +117,7 @@ void RPPPreflightReport::refreshStatistics(const QVXSession& session,
     removeDiagnostics(trackIDs);
     const RPPPreflightProjection::Statistics statistics(session.tracks, session.buses,
                                                         session.poolFiles, session.sampleRate);
-    trackCount = statistics.trackCount;
-    busCount = statistics.busCount;
-    clipCount = statistics.clipCount;
-    fadeCount = statistics.fadeCount;
-    sendCount = statistics.sendCount;
-    videoTrackCount = statistics.videoTrackCount;
-    audioFileCount = statistics.audioFileCount;
+    applyTrackCounts(*this, statistics);
     videoClipCount = count(session.videoClips.size());
     std::set<TextKey> files;
     for (const QVXVideoClip& clip : session.videoClips)
